@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the tests and the benchmarks need.
+# Idempotent; run as root (or with sudo available).
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git
+  # GUI
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  # video decoding (headers to compile against, libraries to lay into LibAV/)
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libavdevice-dev libavfilter-dev libpostproc-dev
+  # still-image writers
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev libopenjp2-7-dev
+  # help file: compiler and reader
+  fp-utils libchm-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+  ffmpeg imagemagick exif libtiff-tools libopenjp2-tools
+  xvfb xauth desktop-file-utils time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
