@@ -1,4 +1,5 @@
 #include "platform/bitmap/FrameBitmap.h"
+#include "platform/bitmap/Stretch.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,26 @@ TEST(FrameBitmap, DrawClipsAndConvertsBetweenDepths)
     const FrameBitmap back = dst.converted(24);
     EXPECT_EQ(back.bitsPerPixel(), 24);
     EXPECT_EQ(back.colorAt(3, 1), fw::makeColor(200, 100, 50));
+}
+
+TEST(Stretch, SamplesTheSpacedSourceColumnsAndBlendsBetweenThem)
+{
+    // 3 source columns 0, 100, 200 to 4 destination columns: positions 0, .5, 1, 1.5.
+    FrameBitmap src(3, 1, 24);
+    for (int x = 0; x < 3; ++x)
+        src.setPixel(x, 0, fw::makeColor(uint8_t(x * 100), 0, 0));
+    const FrameBitmap out = fw::stretchBilinear(src, 4, 2);
+    ASSERT_EQ(out.width(), 4);
+    ASSERT_EQ(out.height(), 2);
+    const int expected[] = {0, 50, 100, 150};
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(fw::colorR(out.colorAt(x, y)), expected[x]) << x;
+}
+
+TEST(Stretch, EmptySizesGiveEmptyPictures)
+{
+    FrameBitmap src(3, 3, 32);
+    EXPECT_TRUE(fw::stretchBilinear(src, 0, 5).empty());
+    EXPECT_TRUE(fw::stretchBilinear(FrameBitmap(0, 0, 24), 4, 4).colorAt(3, 3) == 0);
 }
