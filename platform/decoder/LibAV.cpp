@@ -1,0 +1,102 @@
+#include "platform/decoder/LibAV.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string_view>
+
+namespace fw::libav {
+namespace {
+
+// Sonames matching the headers we compile against, each after the libraries it
+// needs, so the dynamic loader finds those already open under their sonames.
+struct Library {
+    const char* name;    // as in FW_LIBAV_FUNCTIONS
+    const char* soname;
+};
+constexpr Library kLibraries[] = {
+    {"avutil", "libavutil.so.57"},     {"swresample", "libswresample.so.4"},
+    {"avcodec", "libavcodec.so.59"},   {"avformat", "libavformat.so.59"},
+    {"swscale", "libswscale.so.6"},    {"postproc", "libpostproc.so.56"},
+    {"avfilter", "libavfilter.so.8"},  {"avdevice", "libavdevice.so.59"},
+};
+constexpr size_t kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
+
+std::mutex gMutex;
+bool gLoaded = false;
+Api gApi;
+void* gHandles[kLibraryCount] = {};
+
+void* handleOf(const char* name)
+{
+    for (size_t i = 0; i < kLibraryCount; ++i)
+        if (std::string_view(kLibraries[i].name) == name)
+            return gHandles[i];
+    return nullptr;
+}
+
+void unloadAll()
+{
+    for (size_t i = kLibraryCount; i-- > 0;) {
+        if (gHandles[i])
+            dlclose(gHandles[i]);
+        gHandles[i] = nullptr;
+    }
+    gApi = Api{};
+}
+
+bool fail(std::string* error, std::string text)
+{
+    unloadAll();
+    if (error)
+        *error = std::move(text);
+    return false;
+}
+
+}  // namespace
+
+bool load(const std::string& folder, std::string* error)
+{
+    std::lock_guard lock(gMutex);
+    if (gLoaded)
+        return true;
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    for (size_t i = 0; i < kLibraryCount; ++i) {
+        const std::string path = dir + kLibraries[i].soname;
+        gHandles[i] = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!gHandles[i]) {
+            const char* why = dlerror();
+            return fail(error, "Cannot load " + path + ": " + (why ? why : "unknown error"));
+        }
+    }
+#define FW_LIBAV_RESOLVE(lib, fn)                                                           \
+    gApi.fn = reinterpret_cast<decltype(gApi.fn)>(dlsym(handleOf(#lib), #fn));              \
+    if (!gApi.fn)                                                                           \
+        return fail(error, std::string("Missing function ") + #fn + " in lib" #lib);
+    FW_LIBAV_FUNCTIONS(FW_LIBAV_RESOLVE)
+#undef FW_LIBAV_RESOLVE
+    // The program reports failures itself; FFmpeg's own chatter stays off.
+    gApi.av_log_set_level(AV_LOG_QUIET);
+    gLoaded = true;
+    return true;
+}
+
+bool loaded()
+{
+    std::lock_guard lock(gMutex);
+    return gLoaded;
+}
+
+const Api& api() { return gApi; }
+
+std::string errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (!gLoaded || gApi.av_strerror(code, text, sizeof text) < 0)
+        return "error " + std::to_string(code);
+    return text;
+}
+
+}  // namespace fw::libav

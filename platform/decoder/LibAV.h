@@ -1,0 +1,87 @@
+// Run-time binding of the FFmpeg libraries. The program compiles against the
+// libav* 5.1 headers but links none of them: load() opens the shared libraries
+// from the folder "LibAV" beside the program and resolves every function we
+// call, so a missing or broken folder is a clear failure, not a start-up crash.
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+namespace fw::libav {
+
+// X(library, function): every FFmpeg function the program calls. The library
+// names the soname (without ".so.N") the function is resolved from.
+#define FW_LIBAV_FUNCTIONS(X)                                  \
+    X(avutil, av_log_set_level)                                \
+    X(avutil, av_strerror)                                     \
+    X(avutil, av_frame_alloc)                                  \
+    X(avutil, av_frame_free)                                   \
+    X(avutil, av_frame_unref)                                  \
+    X(avutil, av_frame_move_ref)                               \
+    X(avutil, av_rescale_q)                                    \
+    X(avutil, av_get_pix_fmt)                                  \
+    X(avutil, av_get_pix_fmt_name)                             \
+    X(avutil, av_pix_fmt_desc_get)                             \
+    X(avutil, av_image_get_buffer_size)                        \
+    X(avutil, av_image_fill_arrays)                            \
+    X(avutil, av_opt_set_int)                                  \
+    X(avutil, av_opt_set_double)                               \
+    X(avcodec, avcodec_find_decoder)                           \
+    X(avcodec, avcodec_alloc_context3)                         \
+    X(avcodec, avcodec_free_context)                           \
+    X(avcodec, avcodec_parameters_to_context)                  \
+    X(avcodec, avcodec_open2)                                  \
+    X(avcodec, avcodec_send_packet)                            \
+    X(avcodec, avcodec_receive_frame)                          \
+    X(avcodec, avcodec_flush_buffers)                          \
+    X(avcodec, av_packet_alloc)                                \
+    X(avcodec, av_packet_free)                                 \
+    X(avcodec, av_packet_unref)                                \
+    X(avformat, avformat_open_input)                           \
+    X(avformat, avformat_find_stream_info)                     \
+    X(avformat, avformat_close_input)                          \
+    X(avformat, av_read_frame)                                 \
+    X(avformat, avformat_seek_file)                            \
+    X(swscale, sws_getContext)                                 \
+    X(swscale, sws_getCachedContext)                           \
+    X(swscale, sws_scale)                                      \
+    X(swscale, sws_freeContext)                                \
+    X(swscale, sws_setColorspaceDetails)                       \
+    X(swscale, sws_getCoefficients)                            \
+    X(swscale, sws_isSupportedInput)                           \
+    X(swscale, sws_isSupportedOutput)
+
+struct Api {
+#define FW_LIBAV_FIELD(lib, fn) decltype(&::fn) fn = nullptr;
+    FW_LIBAV_FUNCTIONS(FW_LIBAV_FIELD)
+#undef FW_LIBAV_FIELD
+};
+
+// Opens the FFmpeg libraries by soname from `folder` (dependencies first, each
+// RTLD_LOCAL) and resolves every function of Api. Idempotent: once it has
+// succeeded it returns true at once. On failure nothing stays loaded and
+// `error` (when given) names the library or symbol that failed.
+bool load(const std::string& folder, std::string* error);
+
+// True once load() has succeeded in this process.
+bool loaded();
+
+// The resolved functions; only valid while loaded() is true.
+const Api& api();
+
+// FFmpeg's text for an error code.
+std::string errorText(int code);
+
+}  // namespace fw::libav

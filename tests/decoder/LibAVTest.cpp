@@ -1,0 +1,108 @@
+#include "platform/decoder/LibAV.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLibAV = std::string(FW_BIN_DIR) + "/LibAV";
+
+// A scratch folder removed when the test ends.
+struct TempDir {
+    fs::path path;
+    explicit TempDir(const std::string& name)
+        : path(fs::temp_directory_path() / ("fw-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// Loading is once per process, so each refusal runs in a fresh process.
+void expectRefused(const fs::path& folder, const std::string& mention)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error;
+            const bool ok = fw::libav::load(folder.string(), &error);
+            const bool named = error.find(mention) != std::string::npos;
+            if (!named)
+                std::fprintf(stderr, "%s\n", error.c_str());
+            // _exit: what a refused dlopen leaves behind is not ours to report.
+            _exit(!ok && !fw::libav::loaded() && named ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << folder;
+}
+
+}  // namespace
+
+TEST(LibAV, RefusesFoldersWithoutUsableLibraries)
+{
+    TempDir empty("libav-empty");
+    expectRefused(empty.path / "LibAV", "libavutil.so.57");  // folder missing
+    expectRefused(empty.path, "libavutil.so.57");            // folder empty
+
+    // Every library but one present; the broken one is a text file.
+    TempDir broken("libav-broken");
+    for (const auto& entry : fs::directory_iterator(kLibAV))
+        fs::copy_file(entry.path(), broken.path / entry.path().filename());
+    fs::remove(broken.path / "libavformat.so.59");
+    std::ofstream(broken.path / "libavformat.so.59") << "not a library";
+    expectRefused(broken.path, "libavformat.so.59");
+}
+
+TEST(LibAV, LoadsTheBuiltFolderOnceAndResolvesEveryFunction)
+{
+    std::string error;
+    ASSERT_TRUE(fw::libav::load(kLibAV, &error)) << error;
+    EXPECT_TRUE(fw::libav::loaded());
+    EXPECT_TRUE(fw::libav::load("/nonexistent", &error));  // already loaded: stays so
+
+    const auto& api = fw::libav::api();
+    // Bound from the program's folder, not from the system's copies.
+    for (void* fn : {(void*)api.av_frame_alloc, (void*)api.avcodec_open2, (void*)api.avformat_open_input,
+                     (void*)api.sws_scale}) {
+        Dl_info info{};
+        ASSERT_NE(dladdr(fn, &info), 0);
+        EXPECT_EQ(fs::path(info.dli_fname).parent_path(), fs::path(kLibAV)) << info.dli_fname;
+    }
+    EXPECT_EQ(api.av_get_pix_fmt("bgra"), AV_PIX_FMT_BGRA);
+    EXPECT_STREQ(api.av_get_pix_fmt_name(AV_PIX_FMT_YUV420P), "yuv420p");
+    EXPECT_GT(api.sws_isSupportedInput(AV_PIX_FMT_YUV420P), 0);
+    EXPECT_EQ(fw::libav::errorText(AVERROR_EOF), "End of file");
+}
+
+TEST(LibAV, ScalesThroughTheLoadedSwscale)
+{
+    ASSERT_TRUE(fw::libav::load(kLibAV, nullptr));
+    const auto& api = fw::libav::api();
+    // A 4x2 grey picture in BGRA to 2x1: a flat colour must stay flat.
+    uint8_t src[4 * 2 * 4];
+    for (size_t i = 0; i < sizeof src; i += 4) {
+        src[i] = 10; src[i + 1] = 20; src[i + 2] = 30; src[i + 3] = 255;
+    }
+    uint8_t dst[2 * 4] = {};
+    SwsContext* ctx = api.sws_getContext(4, 2, AV_PIX_FMT_BGRA, 2, 1, AV_PIX_FMT_BGRA, SWS_BILINEAR,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(ctx, nullptr);
+    const uint8_t* srcPlanes[] = {src};
+    const int srcStride[] = {16};
+    uint8_t* dstPlanes[] = {dst};
+    const int dstStride[] = {8};
+    EXPECT_EQ(api.sws_scale(ctx, srcPlanes, srcStride, 0, 2, dstPlanes, dstStride), 1);
+    api.sws_freeContext(ctx);
+    EXPECT_EQ(dst[0], 10);
+    EXPECT_EQ(dst[1], 20);
+    EXPECT_EQ(dst[2], 30);
+    EXPECT_EQ(dst[4], 10);
+}
