@@ -10,6 +10,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
@@ -38,6 +39,7 @@ namespace fw::libav {
     X(avutil, av_image_fill_arrays)                            \
     X(avutil, av_opt_set_int)                                  \
     X(avutil, av_opt_set_double)                               \
+    X(avutil, av_dict_get)                                     \
     X(avcodec, avcodec_find_decoder)                           \
     X(avcodec, avcodec_alloc_context3)                         \
     X(avcodec, avcodec_free_context)                           \
