@@ -85,9 +85,15 @@ public:
 private:
     int search(int r, int g, int b) const;
 
+    // The palette sorted by red, for the search, with where each red value
+    // starts in that order.
+    struct Entry {
+        int16_t r, g, b, index;
+    };
     std::vector<Rgb> palette_;
-    std::vector<int16_t> reds_, greens_, blues_;  // the palette by channel, for the search
-    std::vector<int16_t> cache_;                  // 32768 cells, -1 while unanswered
+    std::vector<Entry> byRed_;
+    int16_t firstWithRed_[257];
+    std::vector<int16_t> cache_;  // 32768 cells, -1 while unanswered
 };
 
 }  // namespace fw::gif

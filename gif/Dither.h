@@ -67,25 +67,18 @@ public:
     int MapPixel(uint8_t r, uint8_t g, uint8_t b) override
     {
         int* slot = errors_.data() + size_t(position_) * 3;
-        const int c[3] = {r, g, b};
-        int v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = std::clamp(c[k] + (slot[k] + channels_[k].carry + 8) / 16, 0, 255);
+        Channel red = channels_[0], green = channels_[1], blue = channels_[2];
+        const int vr = std::clamp(r + (slot[0] + red.carry + 8) / 16, 0, 255);
+        const int vg = std::clamp(g + (slot[1] + green.carry + 8) / 16, 0, 255);
+        const int vb = std::clamp(b + (slot[2] + blue.carry + 8) / 16, 0, 255);
         Rgb p;
-        const int index = this->lookup_.NearestIndex(uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), p);
-        const int chosen[3] = {p.r, p.g, p.b};
-        for (int k = 0; k < 3; ++k) {
-            Channel& ch = channels_[k];
-            const int e = v[k] - chosen[k];
-            if (e != 0) {
-                slot[k] = ch.holdB + 3 * e;
-                ch.holdB = ch.holdA + 5 * e;
-                ch.holdA = e;
-                ch.carry = 7 * e;
-            } else {
-                ch.carry = 0;  // the slot and the held shares stay as they are
-            }
-        }
+        const int index = this->lookup_.NearestIndex(uint8_t(vr), uint8_t(vg), uint8_t(vb), p);
+        spread(red, slot[0], vr - p.r);
+        spread(green, slot[1], vg - p.g);
+        spread(blue, slot[2], vb - p.b);
+        channels_[0] = red;
+        channels_[1] = green;
+        channels_[2] = blue;
         position_ += this->direction_;
         this->column_ += this->direction_;
         return index;
@@ -106,6 +99,18 @@ private:
     struct Channel {
         int carry = 0, holdA = 0, holdB = 0;
     };
+
+    // A zero error leaves the slot and the held shares as they are (and the
+    // carry 0). Written as selects: with noisy pictures a branch here is
+    // mispredicted often.
+    static void spread(Channel& ch, int& slot, int e)
+    {
+        const bool moved = e != 0;
+        slot = moved ? ch.holdB + 3 * e : slot;
+        ch.holdB = moved ? ch.holdA + 5 * e : ch.holdB;
+        ch.holdA = moved ? e : ch.holdA;
+        ch.carry = 7 * e;
+    }
     std::vector<int> errors_;  // slot-major: red, green, blue of slot 0, then of slot 1 ...
     Channel channels_[3];
     int position_ = 0;
