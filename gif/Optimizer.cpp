@@ -1,0 +1,276 @@
+// Rewriting an animation's frames to make the file smaller.
+#include "gif/GIFImage.h"
+
+#include <algorithm>
+
+namespace fw::gif {
+
+namespace {
+
+struct TArea {
+    int left, top, right, bottom;  // right and bottom exclusive
+    bool empty() const { return left >= right || top >= bottom; }
+    friend bool operator==(const TArea&, const TArea&) = default;
+};
+
+TArea areaOf(const TGIFSubImage& f)
+{
+    return {f.Left(), f.Top(), f.Left() + f.Width(), f.Top() + f.Height()};
+}
+
+TArea intersect(const TArea& a, const TArea& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+bool disposesToBackgroundOrPrevious(const TGIFSubImage& f)
+{
+    return f.ControlExtension && f.ControlExtension->DisposalMethod() >= 2 &&
+           f.ControlExtension->DisposalMethod() <= 3;
+}
+
+bool hasRoomForTransparency(const TGIFSubImage& f)
+{
+    const TGIFColorMap& local = f.LocalColorMap;
+    const TGIFColorMap& global = f.Image().GlobalColorMap();
+    if (!local.Empty())
+        return local.ColorCount() < TGIFColorMap::MaxColors;
+    return !global.Empty() && global.ColorCount() < TGIFColorMap::MaxColors;
+}
+
+bool usesIndex(const TGIFSubImage& f, int index)
+{
+    return std::find(f.PixelData.begin(), f.PixelData.end(), uint8_t(index)) != f.PixelData.end();
+}
+
+int obtainTransparentIndex(TGIFSubImage& frame)
+{
+    constexpr Rgb black{0, 0, 0};
+    if (!frame.LocalColorMap.Empty())
+        return frame.LocalColorMap.AppendColor(black);
+    // Share the transparent entry another global-table frame already added,
+    // unless this frame shows that entry as a real colour.
+    const TGIFImageList& frames = frame.Image().Frames;
+    for (int i = 0; i < frames.Count(); ++i) {
+        const TGIFSubImage& other = frames[i];
+        if (&other != &frame && other.HasTransparency && other.LocalColorMap.Empty() && other.ControlExtension &&
+            !usesIndex(frame, other.ControlExtension->TransparentIndex()))
+            return other.ControlExtension->TransparentIndex();
+    }
+    return frame.Image().GlobalColorMap().AppendColor(black);
+}
+
+TGIFGraphicControlExtension& controlExtensionOf(TGIFSubImage& frame)
+{
+    if (frame.ControlExtension)
+        return *frame.ControlExtension;
+    return frame.ExtensionBlocks.Add(std::make_unique<TGIFGraphicControlExtension>(frame));
+}
+
+// Pixels of `frame` that show what `ref` already shows become transparent.
+void mergeAgainst(TGIFSubImage& frame, const TGIFSubImage* ref)
+{
+    if (frame.Empty() || !ref || ref->Empty() || disposesToBackgroundOrPrevious(*ref))
+        return;
+    const TArea x = intersect(areaOf(frame), areaOf(*ref));
+    if (x.empty())
+        return;
+    const bool hadTransparency = frame.HasTransparency;
+    int t = frame.TransparentIndexOrNone();
+    if (!hadTransparency && !hasRoomForTransparency(frame))
+        return;
+    const int r = ref->TransparentIndexOrNone();
+
+    const TGIFColorMap& mine = frame.ActiveColorMap();
+    const TGIFColorMap& theirs = ref->ActiveColorMap();
+    const bool sameTable = &mine == &theirs;
+    for (int y = x.top; y < x.bottom; ++y) {
+        uint8_t* row = frame.PixelData.data() + size_t(y - frame.Top()) * frame.Width() - frame.Left();
+        const uint8_t* refRow = ref->PixelData.data() + size_t(y - ref->Top()) * ref->Width() - ref->Left();
+        for (int col = x.left; col < x.right; ++col) {
+            const int c = row[col], q = refRow[col];
+            if ((t >= 0 && c == t) || (r >= 0 && q == r))
+                continue;
+            const bool equal = (sameTable && c == q) ||
+                               (c < mine.ColorCount() && q < theirs.ColorCount() && mine[c] == theirs[q]);
+            if (!equal)
+                continue;
+            if (t < 0)
+                t = obtainTransparentIndex(frame);
+            row[col] = uint8_t(t);
+        }
+    }
+    if (!hadTransparency && t >= 0) {
+        TGIFGraphicControlExtension& control = controlExtensionOf(frame);
+        control.SetTransparentFlag(true);
+        control.SetTransparentIndex(t);
+    }
+    frame.CachedBitmap.reset();
+}
+
+// Shrinks a transparent frame to the rectangle holding its visible pixels;
+// a wholly transparent frame is cleared.
+void cropToVisible(TGIFSubImage& frame)
+{
+    const auto t = uint8_t(frame.TransparentIndexOrNone());
+    const int w = frame.Width(), h = frame.Height();
+    const uint8_t* px = frame.PixelData.data();
+    int left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = px + size_t(y) * w;
+        for (int col = 0; col < w; ++col) {
+            if (row[col] != t) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+            }
+        }
+    }
+    if (right < 0) {
+        frame.Clear();
+        return;
+    }
+    auto rowVisible = [&](int y) {
+        const uint8_t* row = px + size_t(y) * w;
+        return std::any_of(row + left, row + right + 1, [t](uint8_t p) { return p != t; });
+    };
+    int top = 0, bottom = h - 1;
+    while (!rowVisible(top))
+        ++top;
+    while (!rowVisible(bottom))
+        --bottom;
+    frame.Crop(left, top, right - left + 1, bottom - top + 1);
+}
+
+void destroyExtension(TGIFSubImage& frame, const TGIFExtension* ext)
+{
+    for (int k = 0; k < frame.ExtensionBlocks.Count(); ++k) {
+        if (&frame.ExtensionBlocks[k] == ext) {
+            frame.ExtensionBlocks.Delete(k);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void TGIFImage::OptimizeFrames(TFrameOptimizeOptions options, TReductionMethod, int, TDitherKind)
+{
+    if (Frames.Count() == 0)
+        return;
+    const int n = Frames.Count();
+    const long long maxProgress = 6LL * n;
+    long long p = 0;
+    auto report = [&] { Progress(this, psRunning, PercentOf(p, maxProgress), false, msg::Optimizing); };
+
+    Progress(this, psStarting, 0, false, msg::Optimizing);
+    try {
+        if (options & foColorMaps) {
+            if (!GlobalColorMap().Empty())
+                GlobalColorMap().SortByUse();
+            for (int i = 0; i < Frames.Count(); ++i) {
+                ++p;
+                if (!Frames[i].LocalColorMap.Empty()) {
+                    Frames[i].LocalColorMap.SortByUse();
+                    report();
+                }
+            }
+        }
+
+        if (options & foCleanup) {
+            for (int i = 0; i < Frames.Count(); ++i) {
+                ++p;
+                TGIFSubImage& f = Frames[i];
+                if (f.HasTransparency && f.ControlExtension &&
+                    !usesIndex(f, f.ControlExtension->TransparentIndex())) {
+                    f.ControlExtension->SetTransparentFlag(false);
+                    report();
+                }
+            }
+            for (int i = 0; i + 1 < Frames.Count(); ++i) {
+                ++p;
+                TGIFSubImage& f = Frames[i];
+                const TGIFSubImage& next = Frames[i + 1];
+                if (!disposesToBackgroundOrPrevious(f) || next.HasTransparency)
+                    continue;
+                const TArea a = areaOf(f);
+                const TArea both = intersect(a, areaOf(next));
+                if (both.empty())
+                    continue;
+                // Restoring is needless only when the opaque next frame
+                // covers all of this one.
+                if (both == a)
+                    f.ControlExtension->SetDisposalMethod(0);
+                report();
+            }
+        } else {
+            p += 2LL * n;
+        }
+
+        if (options & foMerge) {
+            for (int i = Frames.Count() - 1; i >= 1; --i) {
+                ++p;
+                int j = i - 1;
+                while (j > 0 && Frames[j].ControlExtension && Frames[j].ControlExtension->DisposalMethod() == 3)
+                    --j;
+                mergeAgainst(Frames[i], &Frames[j]);
+                report();
+            }
+        } else {
+            p += n;
+        }
+
+        if (options & foCrop) {
+            for (int i = Frames.Count() - 1; i >= 0; --i) {
+                ++p;
+                TGIFSubImage& f = Frames[i];
+                if (f.Empty() || !f.HasTransparency)
+                    continue;
+                const uint16_t delay = f.ControlExtension ? f.ControlExtension->DelayCentiseconds : 0;
+                cropToVisible(f);
+                if (f.Empty()) {
+                    // The dropped frame's display time stays with the frame shown instead.
+                    if (i > 0 && Frames[i - 1].ControlExtension)
+                        Frames[i - 1].ControlExtension->DelayCentiseconds += delay;
+                    Frames.Delete(i);
+                }
+                report();
+            }
+        } else {
+            p += n;
+        }
+
+        p += Frames.Count();
+
+        if (options & foCleanup) {
+            for (int i = Frames.Count() - 1; i >= 0; --i) {
+                TGIFSubImage& f = Frames[i];
+                for (int k = f.ExtensionBlocks.Count() - 1; k >= 0; --k) {
+                    const TGIFExtension* ext = &f.ExtensionBlocks[k];
+                    const bool keptLoop = dynamic_cast<const TGIFAppExtNSLoop*>(ext) && i == 0 && Frames.Count() > 1;
+                    if (!keptLoop && (dynamic_cast<const TGIFApplicationExtension*>(ext) ||
+                                      dynamic_cast<const TGIFCommentExtension*>(ext) ||
+                                      dynamic_cast<const TGIFTextExtension*>(ext)))
+                        f.ExtensionBlocks.Delete(k);
+                }
+                const bool single = Frames.Count() == 1;
+                if (const TGIFGraphicControlExtension* c = f.ControlExtension) {
+                    if ((c->DelayCentiseconds == 0 || single) && !c->TransparentFlag() && !c->UserInputFlag() &&
+                        (c->DisposalMethod() < 2 || single))
+                        destroyExtension(f, c);
+                }
+                if (f.Empty() && f.ExtensionBlocks.Count() == 0)
+                    Frames.Delete(i);
+            }
+            report();
+        }
+    } catch (...) {
+        Changed();
+        Progress(this, psEnding, 0, false, msg::Optimizing);
+        throw;
+    }
+    Changed();
+    Progress(this, psEnding, 100, false, msg::Optimizing);
+}
+
+}  // namespace fw::gif
