@@ -50,6 +50,16 @@ TGIFImage::TGIFImage()
 
 TGIFImage::~TGIFImage() = default;
 
+int TGIFImage::AddFrame(std::unique_ptr<TGIFSubImage> frame)
+{
+    if (!frame)
+        throw GIFException(msg::ObjectNotSupported);
+    frame->image_ = this;
+    const int index = Frames.Add(std::move(frame));
+    Changed();
+    return index;
+}
+
 void TGIFImage::Clear()
 {
     Frames.Clear();
@@ -162,7 +172,9 @@ uint8_t TGIFImage::screenPackedFields() const
     const int b = largestTableBits(*this);
     uint8_t packed = uint8_t((((b - 1) & 7) << 4) | ((b - 1) & 7));
     if (!global.Empty()) {
-        packed |= 0x80;
+        // The size field must describe the table as written; a larger local
+        // table elsewhere must not make readers skip past the global one.
+        packed = uint8_t((packed & 0x70) | 0x80 | ((global.BitsPerPixel() - 1) & 7));
         if (global.SortedByUse)
             packed |= 0x08;
     }

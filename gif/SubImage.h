@@ -61,7 +61,7 @@ public:
     std::unique_ptr<FrameBitmap> CachedBitmap;
 
 private:
-    friend class TGIFImageList;
+    friend class TGIFImage;
     void resizePixels();
 
     TGIFImage* image_;
