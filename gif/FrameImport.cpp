@@ -55,7 +55,7 @@ void TGIFImage::importRaster(TGIFSubImage& frame, const FrameBitmap& raster)
     frame.PixelData.assign(size_t(width) * size_t(height), 0);
 
     Progress(&frame, psStarting, 0, false, msg::Converting);
-    try {
+    WithEndingReport(&frame, false, msg::Converting, [&] {
         const int bpp = source.bitsPerPixel();
         if (bpp <= 8)
             appendTable(frame.LocalColorMap, source.colorTable());
@@ -76,11 +76,7 @@ void TGIFImage::importRaster(TGIFSubImage& frame, const FrameBitmap& raster)
                 }
             }
         }
-    } catch (...) {
-        Progress(&frame, psEnding, 0, false, msg::Converting);
-        throw;
-    }
-    Progress(&frame, psEnding, 100, false, msg::Converting);
+    });
 }
 
 int TGIFImage::AddFrame(const FrameBitmap& raster)

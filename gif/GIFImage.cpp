@@ -184,7 +184,7 @@ uint8_t TGIFImage::screenPackedFields() const
 void TGIFImage::SaveToStream(TStream& stream)
 {
     Progress(this, psStarting, 0, false, msg::Saving);
-    try {
+    WithEndingReport(this, true, msg::Saving, [&] {
         const TGIFVersion version = Version();
         if (version == TGIFVersion::gvUnknown)
             throw GIFException(msg::UnsupportedVersion);
@@ -205,11 +205,7 @@ void TGIFImage::SaveToStream(TStream& stream)
             Progress(&Frames, psRunning, PercentOf(i + 1, Frames.Count()), false, msg::Saving);
         }
         stream.WriteByte(0x3B);
-    } catch (...) {
-        Progress(this, psEnding, 0, true, msg::Saving);
-        throw;
-    }
-    Progress(this, psEnding, 100, true, msg::Saving);
+    });
 }
 
 void TGIFImage::SaveToFile(const std::string& path)

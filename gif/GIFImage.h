@@ -100,6 +100,19 @@ public:
     void SaveToFile(const std::string& path);
 
     void Progress(const void* sender, TProgressStage stage, int percent, bool redrawNow, const char* message) const;
+    // Runs a long operation and always makes its ending report: 100 % on
+    // success, 0 % when it throws (the error then goes on to the caller).
+    template <class Body>
+    void WithEndingReport(const void* sender, bool redrawNow, const char* message, Body&& body) const
+    {
+        try {
+            body();
+        } catch (...) {
+            Progress(sender, psEnding, 0, redrawNow, message);
+            throw;
+        }
+        Progress(sender, psEnding, 100, redrawNow, message);
+    }
     void Warning(const char* message) const;
     // The frame's position or size changed: grow the logical screen to cover it.
     void GrowScreenToCover(const TGIFSubImage& frame);

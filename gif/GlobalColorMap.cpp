@@ -219,15 +219,10 @@ private:
 void TGIFImage::BuildGlobalColorMap()
 {
     Progress(this, psStarting, 0, false, msg::Optimizing);
-    try {
-        TColorMapOptimizer(*this).Run();
-    } catch (...) {
+    WithEndingReport(this, false, msg::Optimizing, [this] {
         Changed();
-        Progress(this, psEnding, 0, false, msg::Optimizing);
-        throw;
-    }
-    Changed();
-    Progress(this, psEnding, 100, false, msg::Optimizing);
+        TColorMapOptimizer(*this).Run();
+    });
 }
 
 }  // namespace fw::gif

@@ -164,7 +164,8 @@ void TGIFImage::OptimizeFrames(TFrameOptimizeOptions options, TReductionMethod, 
     auto report = [&] { Progress(this, psRunning, PercentOf(p, maxProgress), false, msg::Optimizing); };
 
     Progress(this, psStarting, 0, false, msg::Optimizing);
-    try {
+    WithEndingReport(this, false, msg::Optimizing, [&] {
+        Changed();
         if (options & foColorMaps) {
             if (!GlobalColorMap().Empty())
                 GlobalColorMap().SortByUse();
@@ -264,13 +265,7 @@ void TGIFImage::OptimizeFrames(TFrameOptimizeOptions options, TReductionMethod, 
             }
             report();
         }
-    } catch (...) {
-        Changed();
-        Progress(this, psEnding, 0, false, msg::Optimizing);
-        throw;
-    }
-    Changed();
-    Progress(this, psEnding, 100, false, msg::Optimizing);
+    });
 }
 
 }  // namespace fw::gif
