@@ -1,0 +1,71 @@
+#include "platform/imaging/Palette.h"
+
+#include <algorithm>
+
+#include "gif/ColorReduction.h"
+
+namespace fw::imaging {
+
+namespace {
+// Repacks an 8-bit reduction result at 1 or 4 bits with the first n entries.
+FrameBitmap packIndexed(const FrameBitmap& raster, int bits, size_t entries)
+{
+    FrameBitmap out(raster.width(), raster.height(), bits);
+    for (int y = 0; y < raster.height(); ++y) {
+        const uint8_t* row = raster.scanLine(y);
+        for (int x = 0; x < raster.width(); ++x)
+            out.setPixel(x, y, row[x]);
+    }
+    out.colorTable().assign(raster.colorTable().begin(), raster.colorTable().begin() + long(entries));
+    return out;
+}
+
+FrameBitmap reducible(const FrameBitmap& picture)
+{
+    return picture.indexed() ? toTrueColor(picture) : picture;
+}
+}  // namespace
+
+FrameBitmap toTrueColor(const FrameBitmap& picture)
+{
+    if (picture.bitsPerPixel() == 24)
+        return picture;
+    if (picture.bitsPerPixel() == 32)
+        return picture.converted(24);
+    FrameBitmap out(picture.width(), picture.height(), 24);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            out.setPixel(x, y, picture.colorAt(x, y));
+    return out;
+}
+
+FrameBitmap toMonochrome(const FrameBitmap& picture, gif::TDitherKind dither)
+{
+    const FrameBitmap raster = gif::ReduceToPalette(reducible(picture), gif::rdMonochrome, dither, 8);
+    return packIndexed(raster, 1, 2);
+}
+
+FrameBitmap toDepth(const FrameBitmap& picture, int depth)
+{
+    if (depth == 24)
+        return toTrueColor(picture);
+    if (picture.bitsPerPixel() == depth)
+        return picture;
+    if (depth == 1)
+        return toMonochrome(picture, gif::dkNearest);
+    const FrameBitmap raster = gif::ReduceToPalette(reducible(picture), gif::rdOctree, gif::dkNearest, depth);
+    uint8_t highest = 0;
+    for (int y = 0; y < raster.height(); ++y) {
+        const uint8_t* row = raster.scanLine(y);
+        highest = std::max(highest, *std::max_element(row, row + raster.width()));
+    }
+    const size_t used = std::max<size_t>(2, size_t(highest) + 1);
+    if (depth == 8) {
+        FrameBitmap out = raster;
+        out.colorTable().resize(used);
+        return out;
+    }
+    return packIndexed(raster, depth, used);
+}
+
+}  // namespace fw::imaging

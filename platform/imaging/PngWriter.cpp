@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+#include "platform/imaging/AtomicFile.h"
+#include "platform/imaging/Encoders.h"
+#include "platform/imaging/Palette.h"
+
+namespace fw::imaging {
+
+namespace {
+void onError(png_structp png, png_const_charp message)
+{
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// Kept apart from writePng so no object with a destructor lives across setjmp.
+bool encode(FILE* out, const FrameBitmap& image, const std::vector<png_bytep>& rows, std::string& error)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    const bool indexed = image.indexed();
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()),
+                 indexed ? image.bitsPerPixel() : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> table;
+    for (const Rgb& c : image.colorTable())
+        table.push_back({c.r, c.g, c.b});
+    if (indexed)
+        png_set_PLTE(png, info, table.data(), int(table.size()));
+    png_write_info(png, info);
+    if (!indexed)
+        png_set_bgr(png);  // our rows are blue, green, red
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+}  // namespace
+
+void writePng(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings)
+{
+    const FrameBitmap image = toDepth(picture, settings.depth());
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < image.height(); ++y)
+        rows.push_back(const_cast<png_bytep>(image.scanLine(y)));
+
+    AtomicFile file(path);
+    FILE* out = std::fopen(file.tempPath().c_str(), "wb");
+    if (!out)
+        throw std::runtime_error("Cannot write \"" + path + "\"");
+    std::string error;
+    const bool encoded = encode(out, image, rows, error);
+    if (std::fclose(out) != 0 && encoded)
+        throw std::runtime_error("Cannot write \"" + path + "\"");
+    if (!encoded)
+        throw std::runtime_error("PNG: " + error);
+    file.commit();
+}
+
+}  // namespace fw::imaging
