@@ -19,29 +19,16 @@ FrameBitmap packIndexed(const FrameBitmap& raster, int bits, size_t entries)
     out.colorTable().assign(raster.colorTable().begin(), raster.colorTable().begin() + long(entries));
     return out;
 }
-
-FrameBitmap reducible(const FrameBitmap& picture)
-{
-    return picture.indexed() ? toTrueColor(picture) : picture;
-}
 }  // namespace
 
 FrameBitmap toTrueColor(const FrameBitmap& picture)
 {
-    if (picture.bitsPerPixel() == 24)
-        return picture;
-    if (picture.bitsPerPixel() == 32)
-        return picture.converted(24);
-    FrameBitmap out(picture.width(), picture.height(), 24);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            out.setPixel(x, y, picture.colorAt(x, y));
-    return out;
+    return gif::trueColourCopy(picture);
 }
 
 FrameBitmap toMonochrome(const FrameBitmap& picture, gif::TDitherKind dither)
 {
-    const FrameBitmap raster = gif::ReduceToPalette(reducible(picture), gif::rdMonochrome, dither, 8);
+    const FrameBitmap raster = gif::ReduceToPalette(picture, gif::rdMonochrome, dither, 8);
     return packIndexed(raster, 1, 2);
 }
 
@@ -53,7 +40,7 @@ FrameBitmap toDepth(const FrameBitmap& picture, int depth)
         return picture;
     if (depth == 1)
         return toMonochrome(picture, gif::dkNearest);
-    const FrameBitmap raster = gif::ReduceToPalette(reducible(picture), gif::rdOctree, gif::dkNearest, depth);
+    const FrameBitmap raster = gif::ReduceToPalette(picture, gif::rdOctree, gif::dkNearest, depth);
     uint8_t highest = 0;
     for (int y = 0; y < raster.height(); ++y) {
         const uint8_t* row = raster.scanLine(y);
