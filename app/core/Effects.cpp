@@ -15,19 +15,6 @@ uint8_t clampByte(int v)
     return uint8_t(std::clamp(v, 0, 255));
 }
 
-// Calls f(channel value&) for the three colour bytes of every pixel.
-template <typename F>
-void forEachChannel(FrameBitmap& p, F f)
-{
-    const int bytes = p.bitsPerPixel() / 8;
-    for (int y = 0; y < p.height(); ++y) {
-        uint8_t* row = p.scanLine(y);
-        for (int x = 0; x < p.width(); ++x)
-            for (int k = 0; k < 3; ++k)
-                f(row[x * bytes + k]);
-    }
-}
-
 // Calls f(blue, green, red) for every pixel.
 template <typename F>
 void forEachPixel(FrameBitmap& p, F f)
@@ -38,6 +25,17 @@ void forEachPixel(FrameBitmap& p, F f)
         for (int x = 0; x < p.width(); ++x)
             f(row[x * bytes], row[x * bytes + 1], row[x * bytes + 2]);
     }
+}
+
+// Calls f(channel value&) for the three colour bytes of every pixel.
+template <typename F>
+void forEachChannel(FrameBitmap& p, F f)
+{
+    forEachPixel(p, [&](uint8_t& b, uint8_t& g, uint8_t& r) {
+        f(b);
+        f(g);
+        f(r);
+    });
 }
 
 void blackWhite(FrameBitmap& p)
