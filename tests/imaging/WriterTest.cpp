@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         LosslessCase{"t.pxm", 24, false, {}, "PPM 37 23 DirectClass sRGB 8 Undefined", Pixels::Exact},
         LosslessCase{"t.pbm", 24, false, {}, "PBM 37 23 DirectClass Gray 1 Undefined", Pixels::BlackWhite},
         LosslessCase{"t.jp2", 24, false, {}, "JP2 37 23 DirectClass sRGB 8 JPEG2000", Pixels::Exact},
-        LosslessCase{"t.J2K", 24, false, {}, "J2K 37 23 DirectClass sRGB 8 JPEG2000", Pixels::Exact}),
+        LosslessCase{"t.J2K", 24, false, {}, "J2K 37 23 DirectClass sRGB 8 JPEG2000", Pixels::Exact},
+        LosslessCase{"t.gif", 24, false, {}, "GIF 37 23 PseudoClass sRGB 8 LZW", Pixels::Exact},
+        LosslessCase{"t1.gif", 1, false, {}, "GIF 37 23 PseudoClass Gray 8 LZW", Pixels::BlackWhite}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)

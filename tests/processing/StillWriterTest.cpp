@@ -76,6 +76,7 @@ TEST(WriteStill, FormatChoicesReachTheFile)
          "TIFF 64 40 8 DirectClass sRGB  Zip"},
         {"p.pcx", StillFormat::Pcx, [](StillOptions&) {}, "PCX 64 40 8 PseudoClass sRGB  Undefined"},
         {"p.png", StillFormat::Png, [](StillOptions&) {}, "PNG 64 40 8 PseudoClass sRGB  Zip"},
+        {"s.gif", StillFormat::Gif, [](StillOptions&) {}, "GIF 64 40 8 PseudoClass sRGB  LZW"},
         {"i.ico", StillFormat::Ico, [](StillOptions& o) { o.iconSize = 16; }, "ICO 16 16 8 DirectClass sRGB Matte Undefined"},
     };
     StillWriter writer;
