@@ -91,11 +91,15 @@ void diagonalPass(FrameBitmap& p, int d, Combine combine)
     }
 }
 
+// A xorshift generator: noise needs speed per pixel, not strong randomness.
+// The high bits of a 32-bit draw scaled onto 50 values give -25..24.
 int noiseValue()
 {
-    static std::mt19937 generator{std::random_device{}()};
-    static std::uniform_int_distribution<int> range(-25, 24);
-    return range(generator);
+    static uint32_t state = std::random_device{}() | 1u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return int((uint64_t(state) * 50) >> 32) - 25;
 }
 }  // namespace
 
