@@ -284,3 +284,44 @@ TEST(ImageWriter, PicturesOfAnyDepthAreAccepted)
 
 }  // namespace
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+// Long runs (past the 63 and 128 limits of the packets) next to stretches
+// where no two neighbours agree, and one-pixel runs at row ends.
+FrameBitmap packetPicture(bool fewColours)
+{
+    const FrameBitmap palette = test::sixColourPicture(30, 4);
+    FrameBitmap p(301, 4, 24);
+    uint32_t seed = 7;
+    for (int x = 0; x < 301; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        p.setPixel(x, 0, makeColor(200, 100, 50));
+        p.setPixel(x, 1, fewColours ? palette.colorAt(int(seed >> 16) % 30, 0)
+                                    : makeColor(uint8_t(seed >> 24), uint8_t(x), uint8_t(seed >> 16)));
+        p.setPixel(x, 2, palette.colorAt((x / 2) % 30, 0));
+        p.setPixel(x, 3, x == 300 ? makeColor(0, 0, 255) : makeColor(255, 255, 255));
+    }
+    return p;
+}
+
+TEST(ImageWriter, RunLengthPacketsSurviveLongRunsAndNoise)
+{
+    test::TempDir dir;
+    const struct {
+        const char* name;
+        int depth;
+    } cases[] = {{"r24.tga", 24}, {"r8.tga", 8}, {"r24.pcx", 24}, {"r8.pcx", 8}, {"r8.dcx", 8}};
+    for (const auto& c : cases) {
+        const FrameBitmap picture = packetPicture(c.depth == 8);
+        WriterSettings s = depthSettings(c.depth);
+        s.tgaCompression = true;
+        const std::string path = dir.file(c.name);
+        ASSERT_TRUE(writeImage(picture, path, s)) << c.name;
+        EXPECT_EQ(decodedBytes(path), test::rgbBytes(picture)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace fw
