@@ -101,8 +101,7 @@ private:
     };
 
     // A zero error leaves the slot and the held shares as they are (and the
-    // carry 0). Written as selects: with noisy pictures a branch here is
-    // mispredicted often.
+    // carry 0). Selects rather than a branch, which noisy pictures mispredict.
     static void spread(Channel& ch, int& slot, int e)
     {
         const bool moved = e != 0;
