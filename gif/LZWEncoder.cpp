@@ -3,162 +3,164 @@
 #include "gif/GIFStream.h"
 #include "gif/GIFTypes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace fw::gif {
 
 namespace {
 
-// Open-addressing string table: a slot holds (key << 12) | code, and is empty
-// while its upper 20 bits are all ones. Keys are (prefix << 8) | pixel with
-// prefix <= 4094, so no key looks empty.
-constexpr int HashSize = 8009;
+// The string table maps (prefix code, pixel) to the code of that string. A
+// slot holds (key << 12) | code, key = (prefix << 8) | pixel, and is empty
+// while its upper 20 bits are all ones; prefix never exceeds 4094, so no key
+// looks empty. Which strings are in the table, and their codes, is all the
+// output depends on; the table is a power of two with a multiplicative hash
+// and linear probing because at under a quarter full its lookups rarely
+// collide, and collisions are the mispredicted branches that bound the speed.
+constexpr int TableBits = 14;
+constexpr uint32_t TableMask = (1u << TableBits) - 1;
 constexpr uint32_t EmptyKey = 0xFFFFF;
 constexpr int MaxBits = 12;
 constexpr int LastFreeEntry = 4095;  // reaching it resets instead of assigning
 
-inline int nextSlot(int h)
+inline uint32_t startSlot(uint32_t key)
 {
-    if (h == 0)
-        return HashSize - 1;
-    const int d = 2 * h - HashSize;
-    return d >= 0 ? d : 2 * h;
+    return (key * 2654435761u) >> (32 - TableBits);
 }
 
+// The encoder keeps its whole state in locals while it runs, so the hot loop
+// stays in registers; codes are packed into one buffer and cut into
+// 255-byte sub-blocks afterwards, which gives the stream the same bytes as
+// packing block by block.
 class TLZWEncoder {
 public:
-    TLZWEncoder(TStream& stream, int bitsPerPixel) : stream_(stream)
+    explicit TLZWEncoder(int bitsPerPixel)
     {
         bitsPerPixel_ = bitsPerPixel < 2 ? 2 : bitsPerPixel;
         initialCodeBits_ = bitsPerPixel_ + 1;
-        codeBits_ = initialCodeBits_;
-        maxCode_ = (1 << codeBits_) - 1;
-        clearCode_ = 1 << bitsPerPixel_;
+        clearCode_ = 1u << bitsPerPixel_;
         endCode_ = clearCode_ + 1;
     }
 
-    void Encode(int colorLimit, const uint8_t* pixels, size_t count)
+    int MinimumCodeSize() const { return bitsPerPixel_; }
+
+    // The packed code stream of the pixels (just the end code for none).
+    std::vector<uint8_t> Compress(const uint8_t* pixels, size_t count)
     {
-        stream_.WriteByte(uint8_t(bitsPerPixel_));
-        if (pixels && count > 0)
-            compress(colorLimit, pixels, count);
-        emit(endCode_);
-        flushBlock();
-        stream_.WriteByte(0);
+        // At most one code of 12 bits per pixel, plus clears, end and slack
+        // for the 4-byte stores.
+        std::vector<uint8_t> out(count + count / 2 + count / 1024 + 64);
+        uint8_t* dst = out.data();
+        uint64_t bucket = 0;
+        int bits = 0;
+        int codeBits = initialCodeBits_;
+        int maxCode = (1 << codeBits) - 1;
+        int freeEntry = int(clearCode_) + 2;
+
+        // Adds a code of `width` bits (code and width 0 add nothing) and
+        // stores whole 32-bit words, without branching on either.
+        auto put = [&](unsigned code, int width) {
+            bucket |= uint64_t(code) << bits;
+            bits += width;
+            const int full = bits >= 32;
+            const auto word = uint32_t(bucket);
+            const uint8_t le[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+            std::memcpy(dst, le, 4);
+            dst += 4 * full;
+            bucket >>= 32 * full;
+            bits -= 32 * full;
+        };
+        // After a code is written the width grows once the next code to
+        // assign no longer fits (4096 marks the 12-bit ceiling).
+        auto grow = [&] {
+            if (freeEntry > maxCode) {
+                ++codeBits;
+                maxCode = codeBits == MaxBits ? 1 << MaxBits : (1 << codeBits) - 1;
+            }
+        };
+        // The clear code, written at the current width; then back to the
+        // initial width with an empty table.
+        auto reset = [&] {
+            put(clearCode_, codeBits);
+            codeBits = initialCodeBits_;
+            maxCode = (1 << codeBits) - 1;
+            std::memset(table_.get(), 0xFF, sizeof(uint32_t) << TableBits);
+            freeEntry = int(clearCode_) + 2;
+        };
+
+        if (count > 0) {
+            uint32_t* const table = table_.get();
+            reset();
+            unsigned prefix = pixels[0];
+            for (size_t i = 1; i < count; ++i) {
+                const unsigned p = pixels[i];
+                const uint32_t key = (prefix << 8) | p;
+                uint32_t h = startSlot(key);
+                uint32_t slot = table[h];
+                while ((slot >> 12) != key && (slot >> 12) != EmptyKey) {
+                    h = (h + 1) & TableMask;
+                    slot = table[h];
+                }
+                // Found or not is as good as random on real pictures, so both
+                // outcomes run without a branch: a miss writes the prefix
+                // code and takes the empty slot the lookup stopped at; a hit
+                // writes nothing and stores its slot back unchanged.
+                const bool miss = (slot >> 12) != key;
+                put(miss ? prefix : 0, miss ? codeBits : 0);
+                prefix = miss ? p : slot & 0xFFF;
+                if (miss && (freeEntry > maxCode || freeEntry >= LastFreeEntry)) {
+                    grow();
+                    if (freeEntry >= LastFreeEntry) {
+                        reset();
+                        continue;
+                    }
+                }
+                table[h] = miss ? (key << 12) | unsigned(freeEntry) : slot;
+                freeEntry += miss;
+            }
+            put(prefix, codeBits);
+            grow();
+        }
+        put(endCode_, codeBits);
+        // The last bits, with zero high bits, as whole bytes.
+        for (; bits > 0; bits -= 8, bucket >>= 8)
+            *dst++ = uint8_t(bucket);
+        out.resize(size_t(dst - out.data()));
+        return out;
     }
 
 private:
-    void reset()
-    {
-        clearFlag_ = true;
-        emit(clearCode_);
-        std::memset(table_, 0xFF, sizeof table_);
-        freeEntry_ = clearCode_ + 2;
-    }
-
-    static void checkPixel(unsigned p, unsigned limit)
-    {
-        if (p >= limit)
-            throw GIFException(msg::ColorNotInTable);
-    }
-
-    void compress(int colorLimit, const uint8_t* pixels, size_t count)
-    {
-        const unsigned limit = colorLimit < 0 ? 0 : unsigned(colorLimit);
-        reset();
-        unsigned prefix = pixels[0];
-        checkPixel(prefix, limit);
-        for (size_t i = 1; i < count; ++i) {
-            const unsigned p = pixels[i];
-            checkPixel(p, limit);
-            const uint32_t key = (prefix << 8) | p;
-            int h = int((key ^ (key >> 4)) % HashSize);
-            for (;;) {
-                const uint32_t slot = table_[h];
-                if ((slot >> 12) == key) {
-                    prefix = slot & 0xFFF;
-                    goto found;
-                }
-                if ((slot >> 12) == EmptyKey)
-                    break;
-                h = nextSlot(h);
-            }
-            emit(prefix);
-            prefix = p;
-            if (freeEntry_ >= LastFreeEntry) {
-                reset();
-            } else {
-                // The lookup stopped at the first empty slot of the key's
-                // probe sequence, which is where insertion belongs.
-                table_[h] = (key << 12) | unsigned(freeEntry_);
-                ++freeEntry_;
-            }
-        found:;
-        }
-        emit(prefix);
-    }
-
-    void emit(unsigned code)
-    {
-        bucket_ |= uint64_t(code) << bucketBits_;
-        bucketBits_ += codeBits_;
-        while (bucketBits_ >= 8) {
-            put(uint8_t(bucket_));
-            bucket_ >>= 8;
-            bucketBits_ -= 8;
-        }
-        if (int(code) == endCode_ && bucketBits_ > 0) {
-            put(uint8_t(bucket_));
-            bucket_ = 0;
-            bucketBits_ = 0;
-        }
-        if (clearFlag_) {
-            codeBits_ = initialCodeBits_;
-            maxCode_ = (1 << codeBits_) - 1;
-            clearFlag_ = false;
-        } else if (freeEntry_ > maxCode_) {
-            ++codeBits_;
-            maxCode_ = codeBits_ == MaxBits ? 1 << MaxBits : (1 << codeBits_) - 1;
-        }
-    }
-
-    void put(uint8_t b)
-    {
-        block_[fill_++] = b;
-        if (fill_ == 256) {
-            block_[0] = 255;
-            stream_.Write(block_, 256);
-            fill_ = 1;
-        }
-    }
-
-    void flushBlock()
-    {
-        if (fill_ > 1) {
-            block_[0] = uint8_t(fill_ - 1);
-            stream_.Write(block_, size_t(fill_));
-            fill_ = 1;
-        }
-    }
-
-    TStream& stream_;
-    int bitsPerPixel_, initialCodeBits_, codeBits_, maxCode_, clearCode_, endCode_;
-    int freeEntry_ = 0;
-    bool clearFlag_ = false;
-    uint64_t bucket_ = 0;
-    int bucketBits_ = 0;
-    uint8_t block_[256];
-    int fill_ = 1;
-    uint32_t table_[HashSize];
+    int bitsPerPixel_, initialCodeBits_;
+    unsigned clearCode_, endCode_;
+    std::unique_ptr<uint32_t[]> table_ = std::make_unique<uint32_t[]>(size_t(1) << TableBits);
 };
+
+void writeSubBlocks(TStream& stream, const std::vector<uint8_t>& data)
+{
+    uint8_t block[256];
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, data.size() - at);
+        block[0] = uint8_t(n);
+        std::memcpy(block + 1, data.data() + at, n);
+        stream.Write(block, n + 1);
+    }
+}
 
 }  // namespace
 
 void EncodeImageData(TStream& stream, int bitsPerPixel, int colorLimit, const uint8_t* pixels, int width,
                      int height)
 {
-    const size_t count = width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
-    TLZWEncoder(stream, bitsPerPixel).Encode(colorLimit, pixels, count);
+    const size_t count = pixels && width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
+    TLZWEncoder encoder(bitsPerPixel);
+    stream.WriteByte(uint8_t(encoder.MinimumCodeSize()));
+    // Every pixel is checked before any code is written.
+    if (count > 0 && *std::max_element(pixels, pixels + count) >= std::max(colorLimit, 0))
+        throw GIFException(msg::ColorNotInTable);
+    writeSubBlocks(stream, encoder.Compress(pixels, count));
+    stream.WriteByte(0);
 }
 
 }  // namespace fw::gif

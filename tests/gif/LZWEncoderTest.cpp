@@ -2,9 +2,12 @@
 #include "gif/GIFTypes.h"
 #include "gif/LZWEncoder.h"
 
+#include "ReferenceLZW.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace fw::gif;
 
@@ -173,4 +176,42 @@ TEST(LZWEncoder, PixelAtTheColourLimitFails)
         }
     }
     EXPECT_NO_THROW(encode(8, 256, {255, 255}, 2, 1));
+}
+
+// The fast encoder against the plain one, on pictures with long runs, short
+// strings, no repeats and many table resets, at several code sizes.
+TEST(LZWEncoder, BytesEqualThePlainAlgorithm)
+{
+    std::mt19937 rng(11);
+    struct Case {
+        const char* name;
+        int bits;
+        std::function<uint8_t(size_t)> pixel;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"gradient plus noise", 8, [&](size_t i) { return uint8_t((i % 640) * 200 / 640 + (i / 640) / 9 + rng() % 7); },
+         640 * 360},
+        {"zeros", 8, [](size_t) { return uint8_t(0); }, 640 * 360},
+        {"uniform random", 8, [&](size_t) { return uint8_t(rng()); }, 640 * 360},
+        {"distinct pairs", 8, [](size_t) { return uint8_t(0); }, 0},
+        {"two colours", 1, [&](size_t) { return uint8_t(rng() % 7 == 0); }, 100000},
+        {"four colours in runs", 2, [&](size_t i) { return uint8_t((i / 13 + rng() % 2) % 4); }, 54321},
+        {"sixteen colours", 4, [&](size_t) { return uint8_t(rng() % 16); }, 77777},
+        {"one pixel", 8, [](size_t) { return uint8_t(200); }, 1},
+        {"short noise", 5, [&](size_t) { return uint8_t(rng() % 32); }, 300},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px;
+        if (c.count == 0) {
+            px = distinctPairs(20000);
+        } else {
+            for (size_t i = 0; i < c.count; ++i)
+                px.push_back(c.pixel(i));
+        }
+        const auto ours = encode(c.bits, 1 << c.bits, px, int(px.size()), 1);
+        const auto plain = fw::gif::test::ReferenceLZW().Encode(c.bits, px);
+        ASSERT_EQ(ours.size(), plain.size()) << c.name;
+        EXPECT_TRUE(ours == plain) << c.name;
+    }
 }
