@@ -1,6 +1,10 @@
 #include "platform/decoder/LibAV.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+
+#include <fstream>
+#include <vector>
 
 #include <mutex>
 #include <string_view>
@@ -45,6 +49,43 @@ void unloadAll()
     gApi = Api{};
 }
 
+// dlopen maps a truncated library and dies of SIGBUS when it touches the
+// missing part, so a half-copied LibAV folder must be caught before that:
+// the headers and every loaded segment have to lie inside the file.
+bool wholeElfFile(const std::string& path, std::string* why)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        *why = "cannot open it";
+        return false;
+    }
+    const uint64_t size = uint64_t(in.tellg());
+    Elf64_Ehdr header{};
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::string_view(reinterpret_cast<const char*>(header.e_ident), 4) != ELFMAG ||
+        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_phentsize != sizeof(Elf64_Phdr)) {
+        *why = "not a 64-bit shared library";
+        return false;
+    }
+    const uint64_t tables = header.e_phoff + uint64_t(header.e_phnum) * sizeof(Elf64_Phdr);
+    const uint64_t sections = header.e_shoff + uint64_t(header.e_shnum) * header.e_shentsize;
+    if (tables > size || sections > size) {
+        *why = "the file is cut short";
+        return false;
+    }
+    std::vector<Elf64_Phdr> segments(header.e_phnum);
+    in.seekg(std::streamoff(header.e_phoff));
+    in.read(reinterpret_cast<char*>(segments.data()), std::streamsize(segments.size() * sizeof(Elf64_Phdr)));
+    for (const Elf64_Phdr& seg : segments) {
+        if (!in || seg.p_offset > size || seg.p_filesz > size - seg.p_offset) {
+            *why = "the file is cut short";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool fail(std::string* error, std::string text)
 {
     unloadAll();
@@ -65,6 +106,8 @@ bool load(const std::string& folder, std::string* error)
         dir += '/';
     for (size_t i = 0; i < kLibraryCount; ++i) {
         const std::string path = dir + kLibraries[i].soname;
+        if (std::string why; !wholeElfFile(path, &why))
+            return fail(error, "Cannot load " + path + ": " + why);
         gHandles[i] = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!gHandles[i]) {
             const char* why = dlerror();

@@ -18,7 +18,7 @@ const std::string kLibAV = std::string(FW_BIN_DIR) + "/LibAV";
 struct TempDir {
     fs::path path;
     explicit TempDir(const std::string& name)
-        : path(fs::temp_directory_path() / ("fw-" + name + "-" + std::to_string(::getpid())))
+        : path(fs::temp_directory_path() / ("fw-test-" + name))
     {
         fs::remove_all(path);
         fs::create_directories(path);
@@ -59,6 +59,11 @@ TEST(LibAV, RefusesFoldersWithoutUsableLibraries)
     fs::remove(broken.path / "libavformat.so.59");
     std::ofstream(broken.path / "libavformat.so.59") << "not a library";
     expectRefused(broken.path, "libavformat.so.59");
+    // Cut short, as by an interrupted copy: refused, not a crash.
+    fs::copy_file(fs::path(kLibAV) / "libavformat.so.59", broken.path / "libavformat.so.59",
+                  fs::copy_options::overwrite_existing);
+    fs::resize_file(broken.path / "libavcodec.so.59", 4096);
+    expectRefused(broken.path, "libavcodec.so.59");
 }
 
 TEST(LibAV, LoadsTheBuiltFolderOnceAndResolvesEveryFunction)

@@ -1,0 +1,71 @@
+#include "app/core/FrameGrabber.h"
+
+#include "app/core/FrameList.h"
+#include "app/core/MessagePump.h"
+#include "app/core/SamplingRule.h"
+#include "app/core/VideoSource.h"
+
+namespace fw {
+namespace {
+
+void markRange(FrameList& list, const SamplingRule& rule, int64_t decoded)
+{
+    const int64_t count = list.count();
+    list.rangeLastIndex = rule.rangeLastIndex(decoded, count);
+    list.listCeilingIndex = count - 1;
+    list.listFloorIndex = 0;
+    list.rangeFirstIndex = rule.rangeFirstIndex();
+    list.shownFrameCount = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        FrameRecord& r = list.records[size_t(i)];
+        r.inRange = i >= list.rangeFirstIndex && i <= list.rangeLastIndex;
+        list.shownFrameCount += r.inRange;
+    }
+}
+
+}  // namespace
+
+bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress)
+{
+    TFFDecoder& decoder = source.decoder();
+    ClipState& clip = source.clip();
+    list.grabCancelled = false;
+    list.clear();
+
+    clip.rangeSeconds = clip.currentRangeSeconds();
+    clip.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip));
+    SamplingRule rule = SamplingRule::forClip(clip);
+
+    decoder.Seek(0, rule.seekTargetUs());
+    processPendingMessages();
+    const int32_t maximum = int32_t(rule.frameLimit());
+    auto report = [&](int64_t position) {
+        if (progress)
+            progress(int32_t(position), maximum);
+        processPendingMessages();
+    };
+
+    int64_t n = 0;  // frames examined since the seek
+    while (!list.grabCancelled) {
+        if (!rule.takeNext()) {
+            decoder.DecodeNextFrame();  // skipped: whatever it gives
+            ++n;
+            report(n);
+            continue;
+        }
+        if (decoder.EndOfStream())
+            break;
+        FrameRecord record;
+        record.thumbnail.resize(kThumbnailWidth, stripHeight, 24);  // zero-filled: black
+        if (!source.readFrameThumb(record) || n > rule.frameLimit())
+            break;
+        record.inRange = true;
+        list.records.push_back(std::move(record));
+        report(n);
+        ++n;
+    }
+    markRange(list, rule, n);
+    return !list.grabCancelled;
+}
+
+}  // namespace fw

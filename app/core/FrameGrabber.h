@@ -1,0 +1,26 @@
+// The grab: decodes the clip's range (with up to five seconds before it and a
+// reserve after it) into FrameList thumbnails by the sampling rule, and marks
+// which records are in the range. The grabbing window runs it and shows the
+// progress; its Cancel button sets FrameList::grabCancelled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace fw {
+
+class VideoSource;
+struct FrameList;
+
+// Called after every decoded frame with the progress position and maximum;
+// pending window messages are processed right after it.
+using GrabProgress = std::function<void(int32_t position, int32_t maximum)>;
+
+// Runs one grab into `list` with thumbnails `stripHeight` pixels high. Writes
+// the clip's rangeSeconds and rangeFrames (source frames in the range). Ends
+// at the end of the file, at a frame that cannot be decoded, at the frame
+// limit or when list.grabCancelled is set; the range is marked in every case.
+// Returns false when it was cancelled.
+bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {});
+
+}  // namespace fw

@@ -1,0 +1,54 @@
+// The main window's side of decoding, free of widgets: showing the next frame,
+// seeking with the frame at the target shown, and reading a frame into a
+// thumbnail for the grab. It works on the program's one decoder and ClipState.
+#pragma once
+
+#include "app/core/ClipState.h"
+#include "platform/bitmap/FrameBitmap.h"
+#include "platform/decoder/FFDecoder.h"
+
+#include <functional>
+
+namespace fw {
+
+struct FrameRecord;
+
+// Draws a decoded frame in the preview (fitted, with the chosen effect); the
+// window supplies it.
+using FrameSink = std::function<void(const FrameBitmap&)>;
+
+class VideoSource {
+public:
+    VideoSource(TFFDecoder& decoder, ClipState& clip) : decoder_(decoder), clip_(clip) {}
+
+    TFFDecoder& decoder() { return decoder_; }
+    ClipState& clip() { return clip_; }
+    // The working picture each frame decoded for display is copied into.
+    const FrameBitmap& frameBitmap() const { return frameBitmap_; }
+    void setFrameSink(FrameSink sink) { sink_ = std::move(sink); }
+
+    // FramePtsUs, or decodeClockUs when that reads exactly 0.
+    int64_t currentPositionUs() const;
+
+    // Decodes the next frame and draws it; false when none could be decoded.
+    bool showNextFrame();
+
+    // Seeks and shows the frame after the first one whose time reaches
+    // `targetUs`; false when the user aborted (ClipState::seekAbort) during
+    // the catch-up, with nothing shown.
+    bool seekTo(int64_t targetUs);
+
+    // Decodes the next frame and stretches it onto the record's thumbnail
+    // (which the caller made, kThumbnailWidth wide and black): 95 x (height
+    // - 2) pixels at (1, 1). False when no frame could be decoded.
+    bool readFrameThumb(FrameRecord& record);
+
+private:
+    TFFDecoder& decoder_;
+    ClipState& clip_;
+    FrameBitmap frameBitmap_;
+    FrameBitmap scratch_;  // reused by readFrameThumb
+    FrameSink sink_;
+};
+
+}  // namespace fw

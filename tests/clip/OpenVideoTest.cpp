@@ -1,0 +1,128 @@
+#include "ClipFixture.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using fw::OpenOutcome;
+
+TEST_F(ClipTest, OpeningFillsTheFactsAndTheLabels)
+{
+    struct Case {
+        const char* file;
+        int64_t fps, totalFrames, usPerFrame;
+        const char *duration, *frames, *size, *aspect, *fpsText, *endSeconds;
+    };
+    const Case cases[] = {
+        {"counter-25fps-10s.mp4", 25, 250, 40000, "00:00:10:000", "250", "160 x 120", "1.33 : 1", "25 FPS", "10"},
+        {"counter-25fps-10.04s.mp4", 25, 251, 40000, "00:00:10:040", "251", "160 x 120", "1.33 : 1", "25 FPS", "10"},
+        {"counter-30000-1001fps.mp4", 29, 58, 34517, "00:00:02:002", "58", "160 x 120", "1.33 : 1", "29 FPS", "02"},
+        {"counter-60fps.mp4", 25, 25, 40000, "00:00:01:000", "25", "160 x 120", "1.33 : 1", "25 FPS", "01"},
+        {"rate-half.mp4", 1, 8, 1000000, "00:00:08:000", "8", "160 x 120", "1.33 : 1", "1 FPS", "08"},
+        {"size-640x480.mp4", 25, 5, 40000, "00:00:00:200", "5", "640 x 480", "1.33 : 1", "25 FPS", "00"},
+        {"size-1280x720.mp4", 25, 5, 40000, "00:00:00:200", "5", "1280 x 720", "1.78 : 1", "25 FPS", "00"},
+        {"size-480x640.mp4", 25, 5, 40000, "00:00:00:200", "5", "480 x 640", ".75 : 1", "25 FPS", "00"},
+        {"size-720x360.mp4", 25, 5, 40000, "00:00:00:200", "5", "720 x 360", "2 : 1", "25 FPS", "00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        clip.rangeStartUs = 123;  // left from an earlier clip
+        clip.sizePreset = fw::SizePreset::UserDefined;
+        const fw::OpenResult r = open(c.file);
+        ASSERT_EQ(r.outcome, OpenOutcome::Opened) << r.decoderError;
+        EXPECT_EQ(r.message, "");
+        EXPECT_EQ(clip.sourcePath, fw::fixtures::path(c.file));
+        EXPECT_EQ(clip.framesPerSecond, c.fps);
+        EXPECT_EQ(clip.totalFrames, c.totalFrames);
+        EXPECT_EQ(clip.usPerFrame, c.usPerFrame);
+        EXPECT_EQ(clip.rangeStartUs, 0);
+        EXPECT_EQ(clip.rangeEndUs, clip.durationUs);
+        EXPECT_EQ(clip.sizePreset, fw::SizePreset::OriginalSize);
+        EXPECT_EQ(clip.outputWidth, clip.videoWidth);
+        EXPECT_EQ(clip.outputHeight, clip.videoHeight);
+        EXPECT_DOUBLE_EQ(clip.lockedAspect, double(clip.videoWidth) / clip.videoHeight);
+        EXPECT_EQ(r.labels.duration, c.duration);
+        EXPECT_EQ(r.labels.frames, c.frames);
+        EXPECT_EQ(r.labels.size, c.size);
+        EXPECT_EQ(r.labels.aspect, c.aspect);
+        EXPECT_EQ(r.labels.fps, c.fpsText);
+        EXPECT_EQ(r.labels.work, c.duration);
+        EXPECT_EQ(r.labels.start.hours + r.labels.start.minutes + r.labels.start.seconds, "000000");
+        EXPECT_EQ(r.labels.end.hours + r.labels.end.minutes, "0000");
+        EXPECT_EQ(r.labels.end.seconds, c.endSeconds);
+        EXPECT_EQ(r.proportionCaption, "  Constrain Proportion  " + r.labels.aspect);
+        // The first frame was decoded for display.
+        EXPECT_EQ(clip.decodeClockUs, clip.usPerFrame);
+        EXPECT_EQ(clip.frameIndex, 0);
+    }
+}
+
+TEST_F(ClipTest, OpeningShowsTheFirstFrameAndTheImageEstimate)
+{
+    clip.imagesPerSecond = 1;
+    const fw::OpenResult r = open("counter-25fps-10s.mp4");
+    ASSERT_TRUE(r.opened());
+    EXPECT_EQ(shown, std::vector<int>{0});
+    EXPECT_EQ(clip.rangeFrames, 10);
+    EXPECT_EQ(r.labels.total, "Total about:11 frames.");
+}
+
+TEST_F(ClipTest, RefusedFilesLeaveTheClipAsItWas)
+{
+    ASSERT_TRUE(open("size-640x480.mp4").opened());
+    const fw::ClipState before = clip;
+    for (const char* file : {"text.avi", "empty.avi", "audio-only.m4a", "missing.mp4"}) {
+        SCOPED_TRACE(file);
+        const fw::OpenResult r = open(file);
+        EXPECT_EQ(r.outcome, OpenOutcome::Refused);
+        EXPECT_EQ(r.message, "       Can not be recognize the video format!");
+        EXPECT_FALSE(r.decoderError.empty());
+        EXPECT_EQ(clip.sourcePath, "");
+        EXPECT_EQ(clip.totalFrames, before.totalFrames);
+        EXPECT_EQ(clip.durationUs, before.durationUs);
+        EXPECT_EQ(clip.videoWidth, before.videoWidth);
+        EXPECT_EQ(clip.rangeEndUs, before.rangeEndUs);
+    }
+    EXPECT_EQ(decoder.VideoStreamCount(), 0);
+}
+
+TEST_F(ClipTest, AClipWithoutDurationFailsAndCountsAsNotLoaded)
+{
+    ASSERT_TRUE(open("size-640x480.mp4").opened());
+    const fw::OpenResult r = open("no-duration.h264");
+    EXPECT_EQ(r.outcome, OpenOutcome::Failed);
+    EXPECT_EQ(r.message, "       Can not be recognize the video format!");
+    EXPECT_EQ(r.labels.duration, "");
+    EXPECT_EQ(clip.sourcePath, "");
+    // Written before the failure: the new size and the missing duration.
+    EXPECT_EQ(clip.videoWidth, 160);
+    EXPECT_EQ(clip.durationUs, -1);
+    EXPECT_EQ(clip.totalFrames, 0);
+    EXPECT_FALSE(clip.loaded());
+}
+
+TEST_F(ClipTest, MissingOrBrokenLibrariesGiveTheLaunchError)
+{
+    // The libraries load once per process: each case runs in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    // Not named by process: the fresh process must find the same folder.
+    const fs::path dir = fs::temp_directory_path() / "fw-test-launch-error";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "LibAV");
+    std::FILE* junk = std::fopen((dir / "LibAV" / "libavutil.so.57").c_str(), "w");
+    std::fputs("junk", junk);
+    std::fclose(junk);
+    for (const std::string& appDir : {dir.string() + "/nowhere/", dir.string() + "/"}) {
+        SCOPED_TRACE(appDir);
+        EXPECT_EXIT(
+            {
+                clip.appDir = appDir;
+                const fw::OpenResult r = open("counter-25fps-10s.mp4");
+                const bool ok = r.outcome == OpenOutcome::LaunchError && r.message == "Launch error, please reinstall." &&
+                                clip.sourcePath == fw::fixtures::path("counter-25fps-10s.mp4") && !clip.loaded();
+                _exit(ok ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+    fs::remove_all(dir);
+}
