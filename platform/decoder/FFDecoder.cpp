@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace fw {
 namespace {
@@ -143,8 +144,10 @@ bool TFFDecoder::OpenFile(const std::string& path)
         return fail("Cannot set up the video decoder.");
     }
     codec_->pkt_timebase = s->time_base;
-    // Frame threading keeps every core busy on long decodes (grab, output).
-    codec_->thread_count = 0;
+    // Frame threading keeps the cores busy on long decodes (grab, output).
+    // Each thread holds its own pictures, so the count is capped: a grab of
+    // a long 720p range stays within 100 MB on any machine.
+    codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     r = av.avcodec_open2(codec_, decoder, nullptr);
     if (r < 0) {
