@@ -173,3 +173,21 @@ TEST(FrameImport, NewImagesTakeTheEngineDefaults)
     }
     EXPECT_LE(used, 16) << "octree of 2^4 colours";
 }
+
+// Sizes are 16-bit fields in the file: a wider raster is refused, not wrapped.
+TEST(FrameImport, RasterBeyondTheFileLimitsIsRefused)
+{
+    TGIFImage image;
+    image.AddFrame(Gradient(4, 4));
+    for (const FrameBitmap& huge : {FrameBitmap(70000, 1, 24), FrameBitmap(1, 65536, 8)}) {
+        try {
+            image.AddFrame(huge);
+            ADD_FAILURE() << huge.width() << "x" << huge.height() << " accepted";
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.what(), "Image dimensions exceed GIF limits");
+        }
+    }
+    EXPECT_EQ(image.Frames.Count(), 1);
+    EXPECT_NO_THROW(image.AddFrame(FrameBitmap(65535, 1, 8)));
+    EXPECT_EQ(image.ScreenHeader.ScreenWidth, 65535);
+}
