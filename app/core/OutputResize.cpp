@@ -1,16 +1,17 @@
 #include "app/core/OutputResize.h"
 
-#include <cmath>
+#include "app/core/Rounding.h"
 
 namespace fw {
 
-ResampleFilter resampleFilterForItem(int item)
+ResampleFilter resampleFilterFor(ResizeFilter filter)
 {
-    switch (item) {
-    case 0: return ResampleFilter::BSpline;
-    case 2: return ResampleFilter::None;
-    default: return ResampleFilter::Lanczos3;
+    switch (filter) {
+    case ResizeFilter::Smooth: return ResampleFilter::BSpline;
+    case ResizeFilter::Sawtooth: return ResampleFilter::None;
+    case ResizeFilter::Sharpen: break;
     }
+    return ResampleFilter::Lanczos3;
 }
 
 void resizeToOutput(FrameBitmap& picture, int videoWidth, int videoHeight, double outputWidth, double outputHeight,
@@ -20,8 +21,13 @@ void resizeToOutput(FrameBitmap& picture, int videoWidth, int videoHeight, doubl
         picture = picture.converted(24);
     if (videoWidth == outputWidth && videoHeight == outputHeight)
         return;
-    // Halves round to even, as everywhere in the program.
-    picture = resample(picture, int(std::nearbyint(outputWidth)), int(std::nearbyint(outputHeight)), filter);
+    picture = resample(picture, int(roundHalfEven(outputWidth)), int(roundHalfEven(outputHeight)), filter);
+}
+
+void resizeToOutput(FrameBitmap& picture, const ClipState& clip)
+{
+    resizeToOutput(picture, clip.videoWidth, clip.videoHeight, clip.outputWidth, clip.outputHeight,
+                   resampleFilterFor(clip.resizeFilter));
 }
 
 }  // namespace fw

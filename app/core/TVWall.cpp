@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "app/core/Rounding.h"
+
 namespace fw {
 
 namespace {
 int roundEven(double v)
 {
-    return int(std::nearbyint(v));
+    return int(roundHalfEven(v));
 }
 
 // Beyond this the wall could not be allocated or written by any format
@@ -15,6 +17,11 @@ int roundEven(double v)
 constexpr double kMaxSide = 65535;
 constexpr double kMaxPixels = 256.0 * 1024 * 1024;
 }  // namespace
+
+WallGeometry wallGeometryOf(const ClipState& clip)
+{
+    return {double(clip.outputWidth), double(clip.outputHeight), clip.wallRows, clip.wallCols, double(clip.wallSpace)};
+}
 
 bool TVWall::setUpWall(const WallGeometry& geometry, int& total, std::string* error)
 {

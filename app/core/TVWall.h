@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/core/ClipState.h"
 #include "platform/bitmap/FrameBitmap.h"
 
 namespace fw {
@@ -12,6 +13,9 @@ struct WallGeometry {
     int rows = 5, cols = 5;
     double space = 8;  // white gap between cells and around the edge
 };
+
+// The clip's output size and wall choices.
+WallGeometry wallGeometryOf(const ClipState& clip);
 
 class TVWall {
 public:

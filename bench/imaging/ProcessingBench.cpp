@@ -45,15 +45,15 @@ void perFrame(benchmark::State& state)
 void BM_Resample(benchmark::State& state)
 {
     loadLibAV();
-    const auto filter = fw::resampleFilterForItem(int(state.range(0)));
+    const auto filter = fw::resampleFilterFor(fw::ResizeFilter(state.range(0)));
     const fw::FrameBitmap frame = videoFrame();
     for (auto _ : state)
         benchmark::DoNotOptimize(fw::resample(frame, 320, 180, filter));
     perFrame(state);
 }
-BENCHMARK(BM_Resample)->ArgName("item")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resample)->ArgName("filter")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Item 1 ("Sharpen", Lanczos-3) is the default filter.
+// "Sharpen" (Lanczos-3) is the default filter.
 void BM_FramePath(benchmark::State& state)
 {
     loadLibAV();

@@ -26,11 +26,31 @@ protected:
     }
 };
 
-TEST_F(Resize, ItemsNameTheFilters)
+TEST_F(Resize, ChoicesNameTheFilters)
 {
-    EXPECT_EQ(resampleFilterForItem(0), ResampleFilter::BSpline);
-    EXPECT_EQ(resampleFilterForItem(1), ResampleFilter::Lanczos3);
-    EXPECT_EQ(resampleFilterForItem(2), ResampleFilter::None);
+    EXPECT_EQ(resampleFilterFor(ResizeFilter::Smooth), ResampleFilter::BSpline);
+    EXPECT_EQ(resampleFilterFor(ResizeFilter::Sharpen), ResampleFilter::Lanczos3);
+    EXPECT_EQ(resampleFilterFor(ResizeFilter::Sawtooth), ResampleFilter::None);
+}
+
+TEST_F(Resize, ClipChoicesDecide)
+{
+    ClipState clip;
+    clip.videoWidth = 64;
+    clip.videoHeight = 48;
+    clip.outputWidth = 20;
+    clip.outputHeight = 10;
+    clip.resizeFilter = ResizeFilter::Sawtooth;
+    const FrameBitmap original = detailed(64, 48);
+    FrameBitmap p = original;
+    resizeToOutput(p, clip);
+    EXPECT_EQ(p, resample(original, 20, 10, ResampleFilter::None));
+    // The video's own size: left alone, even if the picture differs.
+    clip.outputWidth = 64;
+    clip.outputHeight = 48;
+    FrameBitmap other = detailed(30, 20);
+    resizeToOutput(other, clip);
+    EXPECT_EQ(other, detailed(30, 20));
 }
 
 TEST_F(Resize, OutputSizeOfTheVideoLeavesThePictureUnscaled)

@@ -118,6 +118,22 @@ TEST(TVWall, FractionalSizesRoundHalvesToEven)
     EXPECT_EQ(wall.wall().colorAt(10, 0), kWhite);
 }
 
+TEST(TVWall, GeometryFromTheClip)
+{
+    ClipState clip;
+    clip.outputWidth = 160;
+    clip.outputHeight = 120;
+    clip.wallRows = 2;
+    clip.wallCols = 3;
+    clip.wallSpace = 4;
+    TVWall wall;
+    int total = 100;
+    ASSERT_TRUE(wall.setUpWall(wallGeometryOf(clip), total));
+    EXPECT_EQ(total, 6);
+    EXPECT_EQ(wall.wall().width(), 160 * 3 + 4 * 4);
+    EXPECT_EQ(wall.wall().height(), 120 * 2 + 3 * 4);
+}
+
 TEST(TVWall, AWallTooLargeToHoldIsRefused)
 {
     // Rows, columns and sizes may each be set up to 10000.
