@@ -1,0 +1,90 @@
+#include "platform/shell/DesktopEntry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace fw::shell {
+namespace {
+
+bool isWebAddress(const QString& target) { return target.contains("://"); }
+
+// Escapes for a desktop entry string value.
+QString escapeValue(QString s)
+{
+    s.replace('\\', "\\\\");
+    s.replace('\n', "\\n");
+    s.replace('\t', "\\t");
+    s.replace('\r', "\\r");
+    return s;
+}
+
+// One argument of an Exec line: always quoted, with the characters that are
+// special inside quotes escaped, and '%' doubled so it is no field code.
+QString quoteArgument(QString s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out.replace('%', "%%");
+    return '"' + out + '"';
+}
+
+QString shownName(const QString& file)
+{
+    QString name = QFileInfo(file).fileName();
+    if (name.endsWith(kLinkSuffix, Qt::CaseInsensitive))
+        name.chop(int(qstrlen(kLinkSuffix)));
+    return name;
+}
+
+} // namespace
+
+QString targetFolder(const QString& target)
+{
+    const qsizetype cut = std::max(target.lastIndexOf('/'), target.lastIndexOf(':'));
+    return target.left(cut + 1);
+}
+
+QString desktopEntryText(const QString& name, const ShellLink& link)
+{
+    QString text = "[Desktop Entry]\n";
+    text += "Version=1.0\n";
+    text += "Name=" + escapeValue(name) + '\n';
+    if (!link.description.isEmpty())
+        text += "Comment=" + escapeValue(link.description) + '\n';
+    if (isWebAddress(link.target)) {
+        text += "Type=Link\n";
+        text += "URL=" + escapeValue(link.target) + '\n';
+        return text;
+    }
+    text += "Type=Application\n";
+    // A document is handed to the user's default application for its type.
+    QString exec = QFileInfo(link.target).isExecutable() && !QFileInfo(link.target).isDir()
+                       ? quoteArgument(link.target)
+                       : "xdg-open " + quoteArgument(link.target);
+    if (!link.arguments.isEmpty())
+        exec += ' ' + QString(link.arguments).replace('%', "%%");
+    text += "Exec=" + escapeValue(exec) + '\n';
+    if (!link.workingFolder.isEmpty())
+        text += "Path=" + escapeValue(link.workingFolder) + '\n';
+    text += "Terminal=false\n";
+    return text;
+}
+
+bool saveDesktopEntry(const QString& file, const ShellLink& link)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(desktopEntryText(shownName(file), link).toUtf8());
+    if (!out.commit())
+        return false;
+    return QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeGroup
+                                           | QFile::ExeOther);
+}
+
+} // namespace fw::shell

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the installer carries: twelve entries, numbered from 1, each written
+// to its target path relative to the install folder.
+namespace fw::install {
+
+struct PayloadTarget {
+    const char* path; // relative, '/'-separated
+    bool executable;  // programs and libraries get the execute permission
+};
+
+inline constexpr PayloadTarget kPayloadTargets[] = {
+    {"Framewright HELP.CHM", false},
+    {"Framewright", true},
+    {"purge0000", true},
+    {"Setup.ini", false},
+    {"LibAV/libavutil.so.57", true},
+    {"LibAV/libswresample.so.4", true},
+    {"LibAV/libavcodec.so.59", true},
+    {"LibAV/libavformat.so.59", true},
+    {"LibAV/libswscale.so.6", true},
+    {"LibAV/libavdevice.so.59", true},
+    {"LibAV/libavfilter.so.8", true},
+    {"LibAV/libpostproc.so.56", true},
+};
+inline constexpr int kPayloadCount = int(std::size(kPayloadTargets));
+
+// Reads entry n (1 to kPayloadCount); nothing when it cannot be read.
+using PayloadReader = std::function<std::optional<QByteArrayView>(int n)>;
+
+} // namespace fw::install

@@ -1,0 +1,19 @@
+#pragma once
+
+// Names the installer writes and the uninstaller reads back: they must agree.
+namespace fw::install {
+
+inline constexpr const char* kProductName = "Zintra Framewright Converter";
+inline constexpr const char* kPublisher = "Zintrasoft";
+inline constexpr const char* kMainProgram = "Framewright";
+inline constexpr const char* kUninstaller = "purge0000";
+inline constexpr const char* kUninstallerCopy = "ZintraUtemp";
+inline constexpr const char* kListFile = "Uninstall.txt";
+inline constexpr const char* kListHeader = "Zintra Pixmill Uninstall";
+inline constexpr const char* kGroupName = "Zintra Framewright Converter";
+inline constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZintraFramewright";
+inline constexpr const char* kDesktopKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* kHomePage = "https://www.zintrasoft.com/";
+inline constexpr const char* kProductPage = "https://www.zintrasoft.com/framewright/";
+
+} // namespace fw::install

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace fw::install {
+
+// The uninstaller's window and its two stages. Started under its installed
+// name it confirms, checks that the main program is not running and hands
+// over to a temporary copy of itself; the copy, under any other name, removes
+// what "Uninstall.txt" beside it lists, once, a second after its window shows.
+class TUninstallForm : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the start of the stage that `executablePath`'s file name chooses.
+    explicit TUninstallForm(const QString& executablePath, QWidget* parent = nullptr);
+
+    // True when the start already finished the program's work: the window is
+    // not to be shown.
+    bool ended() const { return ended_; }
+
+    bool abort = false;   // nothing is to be removed
+    bool running = false; // the main program was found running
+
+    QLabel* FileLabel;
+    QProgressBar* ProgressBar1;
+    QPushButton* CancelButton;
+    QTimer* Timer1;
+    QListWidget* ListBox1; // the lines of "Uninstall.txt", hidden
+
+public slots:
+    void Timer1Timer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildWindow();
+    void startStageOne(const QString& executablePath);
+    void startStageTwo(const QString& executablePath);
+    bool mainProgramRunning() const;
+    bool loadList(const QString& file);
+    void removeEverything();
+
+    bool ended_ = false;
+};
+
+// The caption of the uninstaller's window and of its notices.
+inline constexpr const char* kUninstallTitle = "Zintra Framewright Uninstall";
+
+} // namespace fw::install

@@ -1,0 +1,14 @@
+#include "uninstall/UninstallForm.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(fw::install::kUninstallTitle);
+    fw::install::TUninstallForm form(QCoreApplication::applicationFilePath());
+    if (form.ended())
+        return 0;
+    form.show();
+    return app.exec();
+}
