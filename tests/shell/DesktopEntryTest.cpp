@@ -1,0 +1,79 @@
+#include "platform/shell/DesktopEntry.h"
+#include "tests/shell/ShellTestHome.h"
+
+#include <QProcess>
+
+using namespace fw::shell;
+
+using DesktopEntries = ShellTestHome;
+
+namespace {
+
+// desktop-file-validate is the independent judge of what we write.
+QString validate(const QString& file)
+{
+    QProcess p;
+    p.start("desktop-file-validate", {file});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode() == 0 && !out.contains("error:") ? QString() : out;
+}
+
+} // namespace
+
+TEST_F(DesktopEntries, AreValidForProgramsDocumentsAndWebAddresses)
+{
+    // Folder names that need quoting and escaping in an Exec line.
+    const QString odd = home + "/Odd $folder \"quoted\" 100% back\\slash`tick";
+    writeFile(odd + "/Framewright", "#!/bin/sh\n");
+    QFile::setPermissions(odd + "/Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(odd + "/Framewright HELP.CHM", "ITSF");
+    const struct {
+        QString target;
+        const char* type;
+    } cases[] = {
+        {odd + "/Framewright", "Type=Application"},
+        {odd + "/Framewright HELP.CHM", "Type=Application"},
+        {"https://www.zintrasoft.com/", "Type=Link"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const QString file = home + QString("/entry%1.desktop").arg(i++);
+        ASSERT_TRUE(saveDesktopEntry(file, {c.target, {}, targetFolder(c.target), {}}));
+        EXPECT_EQ(validate(file), QString());
+        const QString text = QString::fromUtf8(readFile(file));
+        EXPECT_TRUE(text.contains(c.type)) << text.toStdString();
+        EXPECT_TRUE(QFileInfo(file).isExecutable());
+    }
+}
+
+TEST_F(DesktopEntries, QuoteTheCommandAndNameTheWorkingFolder)
+{
+    writeFile(home + "/a $b/Framewright", "x");
+    QFile::setPermissions(home + "/a $b/Framewright", QFile::ReadOwner | QFile::ExeOwner);
+    // Exec quoting escapes '$' inside the quotes; the string value then doubles the backslash.
+    const QString text = desktopEntryText("Framewright", {home + "/a $b/Framewright", {}, home + "/a $b/", {}});
+    EXPECT_TRUE(text.contains("Exec=\"" + home + "/a \\\\$b/Framewright\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Path=" + home + "/a $b/\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Name=Framewright\n"));
+
+    // A document is opened by the user's default application for it.
+    const QString doc = desktopEntryText("Help", {"/opt/x/Framewright HELP.CHM", {}, "/opt/x/", {}});
+    EXPECT_TRUE(doc.contains("Exec=xdg-open \"/opt/x/Framewright HELP.CHM\"\n")) << doc.toStdString();
+}
+
+TEST_F(DesktopEntries, ShowTheFileNameWithoutItsSuffix)
+{
+    const QString file = home + "/Zintra Framewright Converter on the Web.desktop";
+    ASSERT_TRUE(saveDesktopEntry(file, {"https://www.zintrasoft.com/", {}, {}, {}}));
+    EXPECT_TRUE(readFile(file).contains("Name=Zintra Framewright Converter on the Web\n"));
+    EXPECT_FALSE(saveDesktopEntry(home + "/missing/folder/x.desktop", {"https://a/", {}, {}, {}}));
+}
+
+TEST(TargetFolder, EndsAtTheLastSlashOrColon)
+{
+    EXPECT_EQ(targetFolder("/opt/Zintra Framewright Converter/Framewright"), "/opt/Zintra Framewright Converter/");
+    EXPECT_EQ(targetFolder("https://www.zintrasoft.com"), "https://");
+    EXPECT_EQ(targetFolder("plain"), "");
+}

@@ -1,0 +1,71 @@
+#include "platform/shell/Administrator.h"
+#include "platform/shell/FileDelete.h"
+#include "platform/shell/ProcessList.h"
+#include "platform/shell/ProgramStart.h"
+#include "tests/shell/ShellTestHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace fw::shell;
+
+using ShellServices = ShellTestHome;
+
+TEST_F(ShellServices, ProcessListNamesProgramFiles)
+{
+    // A program under a name of our choosing: a copy of sleep.
+    const QString program = home + "/FramewrightProbe";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    QProcess p;
+    p.start(program, {"30"});
+    ASSERT_TRUE(p.waitForStarted());
+    const QStringList names = runningExecutableNames();
+    EXPECT_TRUE(names.contains("FramewrightProbe"));
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_TRUE(names.contains(QFileInfo(QString::fromLocal8Bit(self)).fileName()));
+    p.kill();
+    p.waitForFinished();
+}
+
+TEST_F(ShellServices, DetachedProgramsRunInTheirOwnFolder)
+{
+    const QString folder = home + "/app dir";
+    writeFile(folder + "/prog", "#!/bin/sh\npwd > \"$HOME/where\"\n");
+    QFile::setPermissions(folder + "/prog", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(startDetached(folder + "/prog"));
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(home + "/where") && t.elapsed() < 20000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    EXPECT_EQ(readFile(home + "/where"), QFile::encodeName(folder) + "\n");
+    EXPECT_FALSE(startDetached(home + "/missing"));
+}
+
+TEST_F(ShellServices, DeleteForGoodRemovesFilesAndLinksOnly)
+{
+    writeFile(home + "/f", "x");
+    writeFile(home + "/d/inner", "x");
+    writeFile(home + "/target", "x");
+    ASSERT_TRUE(QFile::link(home + "/target", home + "/link"));
+    EXPECT_TRUE(deleteForGood(home + "/f"));
+    EXPECT_FALSE(QFile::exists(home + "/f"));
+    EXPECT_FALSE(deleteForGood(home + "/d"));
+    EXPECT_TRUE(QFile::exists(home + "/d/inner"));
+    EXPECT_TRUE(deleteForGood(home + "/link"));
+    EXPECT_TRUE(QFile::exists(home + "/target"));
+    EXPECT_FALSE(deleteForGood(home + "/never"));
+}
+
+TEST(Administrator, TheSuperuserIsAnAdministrator)
+{
+    if (geteuid() == 0)
+        EXPECT_TRUE(UserIsAdmin());
+    EXPECT_FALSE(IsWindows64());
+}
