@@ -1,0 +1,42 @@
+#pragma once
+
+#include "setup/SetupForm.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// Drives the installer's wizard the way a user does.
+namespace wizard {
+
+inline void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// From the welcome page to the ready page, choosing `folder` and the desktop icon.
+inline void walkToReady(fw::install::TSetupForm& form, const QString& folder, bool desktopIcon)
+{
+    click(form.Next1);
+    click(form.RadioButton1);
+    click(form.Next1_5);
+    form.Edit1->setText(folder);
+    click(form.Next2);
+    form.CheckBox1->setChecked(desktopIcon);
+    click(form.Next3);
+}
+
+// Twelve small entries of distinct bytes, line ends and zeros included.
+inline std::optional<QByteArrayView> fakePayload(int n)
+{
+    static const QList<QByteArray> entries = [] {
+        QList<QByteArray> list;
+        for (int i = 1; i <= 12; ++i)
+            list << QByteArray("entry ") + QByteArray::number(i) + QByteArray("\r\n\0\xff", 4).repeated(i);
+        return list;
+    }();
+    if (n < 1 || n > entries.size())
+        return std::nullopt;
+    return QByteArrayView(entries[n - 1]);
+}
+
+} // namespace wizard
