@@ -3,6 +3,7 @@
 #include "platform/shell/Administrator.h"
 #include "platform/shell/ProgramStart.h"
 #include "platform/shell/SpecialFolders.h"
+#include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"
 #include "setup/kit/TipBox.h"
 
@@ -26,13 +27,8 @@ TSetupForm::TSetupForm(PayloadReader payload, QWidget* parent)
     setWindowTitle("Setup-Zintra Framewright Converter");
     setWindowIcon(productIcon(48));
     setFixedSize(494, 358);
-    QFont f("DejaVu Sans");
-    f.setPixelSize(11);
-    setFont(f);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    setFont(windowFont());
+    fillBackground(this, Qt::white);
     buildPages();
 
     connect(Next1, &QPushButton::clicked, this, &TSetupForm::Next1Click);

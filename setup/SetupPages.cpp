@@ -4,6 +4,7 @@
 #include "setup/SetupForm.h"
 
 #include "setup/LicenceText.h"
+#include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"
 
 #include <QCheckBox>
@@ -23,19 +24,6 @@ constexpr int kWidth = 494;
 constexpr int kHeight = 358;
 constexpr int kButtonTop = 328;
 
-QLabel* label(QWidget* parent, const QString& text, int x, int y, int pixelSize = 0, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = parent->font();
-    if (pixelSize)
-        f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const QString& text, int x)
 {
     auto* b = new QPushButton(text, parent);
@@ -43,12 +31,12 @@ QPushButton* button(QWidget* parent, const QString& text, int x)
     return b;
 }
 
-void line(QWidget* parent, int y)
+// A text on a banner page wraps within the room right of the banner.
+void wrapped(QLabel* label)
 {
-    auto* l = new QFrame(parent);
-    l->setFrameShape(QFrame::HLine);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setGeometry(0, y, kWidth, 2);
+    label->setWordWrap(true);
+    label->setFixedWidth(kWidth - label->x() - 12);
+    label->adjustSize();
 }
 
 QWidget* page(QWidget* window, const QString& name)
@@ -56,10 +44,7 @@ QWidget* page(QWidget* window, const QString& name)
     auto* p = new QWidget(window);
     p->setObjectName(name);
     p->setGeometry(0, 0, kWidth, kHeight);
-    p->setAutoFillBackground(true);
-    QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    p->setPalette(pal);
+    fillBackground(p, Qt::white);
     p->hide();
     return p;
 }
@@ -69,30 +54,17 @@ void buttonArea(QWidget* p, int top)
 {
     auto* grey = new QWidget(p);
     grey->setGeometry(0, top, kWidth, kHeight - top);
-    grey->setAutoFillBackground(true);
-    QPalette pal = grey->palette();
-    pal.setColor(QPalette::Window, QColor(240, 240, 240));
-    grey->setPalette(pal);
+    fillBackground(grey, QColor(240, 240, 240));
     grey->lower();
-    line(p, top);
+    placeRule(p, top);
 }
 
 QWidget* innerPage(QWidget* window, const QString& name, const QString& title, const QString& subtitle)
 {
     QWidget* p = page(window, name);
     buttonArea(p, 58);
-    auto* header = new QWidget(p);
-    header->setGeometry(0, 0, kWidth, 58);
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    header->setPalette(pal);
-    label(header, title, 24, 12, 0, true);
-    label(header, subtitle, 40, 31);
-    auto* icon = new QLabel(header);
-    icon->setPixmap(productIcon(48));
-    icon->setGeometry(kWidth - 58, 5, 48, 48);
-    line(p, 312);
+    placeHeader(p, title, subtitle);
+    placeRule(p, 312);
     return p;
 }
 
@@ -113,17 +85,17 @@ void TSetupForm::buildPages()
     const QString product = "Zintra Framewright Converter";
 
     Panel1 = bannerPage(this, "Panel1");
-    label(Panel1, "Welcome to the Zintra Framewright ", 176, 16, 17, true);
-    label(Panel1, "Converter Setup Wizard", 176, 38, 17, true);
-    label(Panel1, "This will install Zintra Framewright Converter 3.3 on your computer.", 176, 84);
-    label(Panel1, "Click Next to continue,or Cancel to exit Setup.", 176, 112);
+    placeLabel(Panel1, "Welcome to the Zintra Framewright ", 176, 16, 17, true);
+    placeLabel(Panel1, "Converter Setup Wizard", 176, 38, 17, true);
+    wrapped(placeLabel(Panel1, "This will install Zintra Framewright Converter 3.3 on your computer.", 176, 84));
+    wrapped(placeLabel(Panel1, "Click Next to continue,or Cancel to exit Setup.", 176, 120));
     Next1 = button(Panel1, "Next >", 320);
     Cancel1 = button(Panel1, "Cancel", 408);
 
     Panel1_5 = innerPage(this, "Panel1_5", "License Agreement",
                          "Please read the following important information before continuing.");
-    label(Panel1_5, "Please read the following License Agreement. You must accept the terms of this", 40, 70);
-    label(Panel1_5, "agreement before continuing with the installation.", 40, 86);
+    placeLabel(Panel1_5, "Please read the following License Agreement. You must accept the terms of this", 40, 70);
+    placeLabel(Panel1_5, "agreement before continuing with the installation.", 40, 86);
     Memo1 = new QPlainTextEdit(licenceText(), Panel1_5);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -143,22 +115,22 @@ void TSetupForm::buildPages()
     auto* folder = new QLabel(Panel2);
     folder->setPixmap(folderIcon(32));
     folder->setGeometry(40, 72, 32, 32);
-    label(Panel2, "Setup will install Zintra Framewright Converter into the following folder.", 84, 81);
-    label(Panel2, "To continue,click Next,If you would like to select a different folder,click Browse.", 40, 120);
+    placeLabel(Panel2, "Setup will install Zintra Framewright Converter into the following folder.", 84, 81);
+    placeLabel(Panel2, "To continue,click Next,If you would like to select a different folder,click Browse.", 40, 120);
     Edit1 = new QLineEdit(Panel2);
     Edit1->setGeometry(40, 146, 326, 23);
     Browse2 = new QPushButton("Browse...", Panel2);
     Browse2->setGeometry(376, 146, 78, 23);
-    label(Panel2, "The program requires at least 12 MB of disk space.", 40, 288);
+    placeLabel(Panel2, "The program requires at least 12 MB of disk space.", 40, 288);
     Back2 = button(Panel2, "< Back", 240);
     Next2 = button(Panel2, "Next >", 320);
     Cancel2 = button(Panel2, "Cancel", 408);
 
     Panel3 = innerPage(this, "Panel3", "Select Additional Tasks", "which additional tasks should be performed?");
-    label(Panel3, "Select the additional tasks you would like setup to perform while installing Zintra Framewright ",
+    placeLabel(Panel3, "Select the additional tasks you would like setup to perform while installing Zintra Framewright ",
           40, 70);
-    label(Panel3, "Converter,then click Next.", 40, 86);
-    label(Panel3, "Additional icons:", 40, 118);
+    placeLabel(Panel3, "Converter,then click Next.", 40, 86);
+    placeLabel(Panel3, "Additional icons:", 40, 118);
     CheckBox1 = new QCheckBox("Create a desktop icon", Panel3);
     CheckBox1->setGeometry(56, 140, 300, 18);
     CheckBox1->setChecked(true);
@@ -168,32 +140,29 @@ void TSetupForm::buildPages()
 
     Panel4 = innerPage(this, "Panel4", "Ready to install",
                        "Setup now ready to begin installing Zintra Framewright Converter on your computer.");
-    label(Panel4, "Click install to continue with the installation,or click Back if you want to review or", 40, 70);
-    label(Panel4, "change any settings.", 40, 86);
+    placeLabel(Panel4, "Click install to continue with the installation,or click Back if you want to review or", 40, 70);
+    placeLabel(Panel4, "change any settings.", 40, 86);
     auto* box = new QFrame(Panel4);
     box->setFrameShape(QFrame::StyledPanel);
     box->setFrameShadow(QFrame::Sunken);
     box->setGeometry(40, 110, 414, 192);
-    box->setAutoFillBackground(true);
-    QPalette boxPal = box->palette();
-    boxPal.setColor(QPalette::Window, Qt::white);
-    box->setPalette(boxPal);
-    label(box, "Destination location:", 10, 10);
-    Label20 = label(box, "", 26, 28);
+    fillBackground(box, Qt::white);
+    placeLabel(box, "Destination location:", 10, 10);
+    Label20 = placeLabel(box, "", 26, 28);
     Label20->setFixedWidth(380);
-    label(box, "Start Menu folder:", 10, 56);
-    label(box, product, 26, 74);
-    label(box, "Additional tasks:", 10, 102);
-    label(box, "Additional icons:", 26, 120);
-    DesktopIcon4 = label(box, "Create a desktop icon", 42, 138);
+    placeLabel(box, "Start Menu folder:", 10, 56);
+    placeLabel(box, product, 26, 74);
+    placeLabel(box, "Additional tasks:", 10, 102);
+    placeLabel(box, "Additional icons:", 26, 120);
+    DesktopIcon4 = placeLabel(box, "Create a desktop icon", 42, 138);
     Back4 = button(Panel4, "< Back", 240);
     Install4 = button(Panel4, "Install", 320);
     Cancel4 = button(Panel4, "Cancel", 408);
 
     Panel5 = innerPage(this, "Panel5", "Installing",
                        "Please wait while Setup installs Zintra Framewright Converter on your Computer.");
-    label(Panel5, "Extracting files...", 40, 80);
-    FileLabel5 = label(Panel5, "", 40, 100);
+    placeLabel(Panel5, "Extracting files...", 40, 80);
+    FileLabel5 = placeLabel(Panel5, "", 40, 100);
     FileLabel5->setFixedWidth(414);
     ProgressBar1 = new QProgressBar(Panel5);
     ProgressBar1->setGeometry(40, 124, 414, 20);
@@ -201,10 +170,10 @@ void TSetupForm::buildPages()
     Cancel5 = button(Panel5, "Cancel", 408);
 
     Panel6 = bannerPage(this, "Panel6");
-    label(Panel6, "Completing the Setup Wizard.", 176, 16, 19, true);
-    label(Panel6, "Setup has finished installing Zintra Framewright Converter on", 176, 70);
-    label(Panel6, "your computer. The application may be launched by click the", 176, 86);
-    label(Panel6, "installed icon.", 176, 102);
+    placeLabel(Panel6, "Completing the Setup Wizard.", 176, 16, 19, true);
+    placeLabel(Panel6, "Setup has finished installing Zintra Framewright Converter on", 176, 70);
+    placeLabel(Panel6, "your computer. The application may be launched by click the", 176, 86);
+    placeLabel(Panel6, "installed icon.", 176, 102);
     CheckBox3 = new QCheckBox("Launch Zintra Framewright Converter", Panel6);
     CheckBox3->setGeometry(176, 140, 300, 18);
     CheckBox3->setChecked(true);

@@ -7,6 +7,7 @@
 #include "platform/shell/RegistryStore.h"
 #include "platform/shell/SpecialFolders.h"
 #include "setup/kit/InstallNames.h"
+#include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"
 #include "setup/kit/Pump.h"
 #include "setup/kit/TipBox.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -26,37 +26,6 @@
 #include <cstdlib>
 
 namespace fw::install {
-namespace {
-
-QLabel* label(QWidget* parent, const QString& text, int x, int y, bool bold = false)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = parent->font();
-    f.setBold(bold);
-    l->setFont(f);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-void fill(QWidget* w, const QColor& colour)
-{
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-}
-
-void rule(QWidget* parent, int y)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, y, parent->width(), 2);
-}
-
-} // namespace
-
 TUninstallForm::TUninstallForm(const QString& executablePath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -73,29 +42,20 @@ void TUninstallForm::buildWindow()
     setWindowTitle(kUninstallTitle);
     setWindowIcon(productIcon(48));
     setFixedSize(496, 360);
-    QFont f("DejaVu Sans");
-    f.setPixelSize(11);
-    setFont(f);
-    fill(this, QColor(240, 240, 240));
+    setFont(windowFont());
+    fillBackground(this, QColor(240, 240, 240));
 
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 496, 312);
-    fill(panel, Qt::white);
-    auto* header = new QWidget(panel);
-    header->setGeometry(0, 0, 496, 58);
-    label(header, "Uninstall Status", 24, 12, true);
-    label(header, "Please wait while Framewright is removed from your computer.", 40, 31);
-    auto* icon = new QLabel(header);
-    icon->setPixmap(productIcon(48));
-    icon->setGeometry(496 - 58, 5, 48, 48);
-    rule(panel, 58);
-    label(panel, "Uninstall Framewright...", 40, 92);
-    FileLabel = label(panel, "/opt/Framewright/Framewright", 40, 114);
+    fillBackground(panel, Qt::white);
+    placeHeader(panel, "Uninstall Status", "Please wait while Framewright is removed from your computer.");
+    placeLabel(panel, "Uninstall Framewright...", 40, 92);
+    FileLabel = placeLabel(panel, "/opt/Framewright/Framewright", 40, 114);
     FileLabel->setFixedWidth(416);
     ProgressBar1 = new QProgressBar(panel);
     ProgressBar1->setGeometry(40, 136, 410, 17);
     ProgressBar1->setTextVisible(false);
-    rule(this, 312);
+    placeRule(this, 312);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(408, 328, 75, 23);
     // Cancel has no action: once started, the removal runs to its end.

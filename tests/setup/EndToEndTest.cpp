@@ -5,6 +5,7 @@
 #include "platform/shell/RegistryStore.h"
 #include "setup/payload/EmbeddedPayload.h"
 #include "tests/setup/SetupTestHome.h"
+#include "tests/shell/DesktopFileValidate.h"
 #include "tests/setup/WizardDriver.h"
 
 #include <QProcess>
@@ -19,15 +20,6 @@ const QString kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Z
 const QString kQuestion =
     "Tip\tAre you sure you want to completely remove Zintra Framewright and all of it's components?";
 const QString kGoodbye = "Tip\tZintra Framewright was successfully removed from your computer.";
-
-QString validate(const QString& file)
-{
-    QProcess p;
-    p.start("desktop-file-validate", {file});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitCode() == 0 && !out.contains("error:") ? QString() : out;
-}
 
 bool framewrightRunning()
 {
@@ -92,7 +84,7 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
     ASSERT_EQ(listed.takeLast(), "");
     EXPECT_EQ(listed.size(), 19);
     for (const QString& link : listed.filter(".desktop"))
-        EXPECT_EQ(validate(link), QString()) << link.toStdString();
+        EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
     EXPECT_EQ(fw::shell::RegistryStore().values(kKey).size(), 8);
 
     // Files of the user's that no list names.

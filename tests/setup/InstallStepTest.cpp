@@ -1,5 +1,6 @@
 #include "platform/shell/RegistryStore.h"
 #include "tests/setup/SetupTestHome.h"
+#include "tests/shell/DesktopFileValidate.h"
 #include "tests/setup/WizardDriver.h"
 
 #include <QLabel>
@@ -22,15 +23,6 @@ QStringList listLines(const QByteArray& bytes)
     for (const QByteArray& line : bytes.split('\n'))
         lines << QString::fromUtf8(line);
     return lines;
-}
-
-QString validate(const QString& file)
-{
-    QProcess p;
-    p.start("desktop-file-validate", {file});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitCode() == 0 && !out.contains("error:") ? QString() : out;
 }
 
 } // namespace
@@ -108,7 +100,7 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
             EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();
         EXPECT_EQ(QFileInfo::exists(desktopLink), icon);
         for (const QString& link : lines.filter(".desktop"))
-            EXPECT_EQ(validate(link), QString()) << link.toStdString();
+            EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
 
         const QList<QPair<QString, QString>> values = {
             {"DisplayName", "Zintra Framewright Converter"},

@@ -11,7 +11,12 @@
 // Drives the installer's wizard the way a user does.
 namespace wizard {
 
-inline void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+// Clicks near the left edge: a radio button or check box answers only over
+// its indicator and text, not over the rest of its width.
+inline void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+}
 
 // From the welcome page to the ready page, choosing `folder` and the desktop icon.
 inline void walkToReady(fw::install::TSetupForm& form, const QString& folder, bool desktopIcon)

@@ -1,4 +1,5 @@
 #include "platform/shell/DesktopEntry.h"
+#include "tests/shell/DesktopFileValidate.h"
 #include "tests/shell/ShellTestHome.h"
 
 #include <QProcess>
@@ -6,20 +7,6 @@
 using namespace fw::shell;
 
 using DesktopEntries = ShellTestHome;
-
-namespace {
-
-// desktop-file-validate is the independent judge of what we write.
-QString validate(const QString& file)
-{
-    QProcess p;
-    p.start("desktop-file-validate", {file});
-    p.waitForFinished(30000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitCode() == 0 && !out.contains("error:") ? QString() : out;
-}
-
-} // namespace
 
 TEST_F(DesktopEntries, AreValidForProgramsDocumentsAndWebAddresses)
 {
@@ -41,7 +28,7 @@ TEST_F(DesktopEntries, AreValidForProgramsDocumentsAndWebAddresses)
         SCOPED_TRACE(c.target.toStdString());
         const QString file = home + QString("/entry%1.desktop").arg(i++);
         ASSERT_TRUE(saveDesktopEntry(file, {c.target, {}, targetFolder(c.target), {}}));
-        EXPECT_EQ(validate(file), QString());
+        EXPECT_EQ(desktopFileErrors(file), QString());
         const QString text = QString::fromUtf8(readFile(file));
         EXPECT_TRUE(text.contains(c.type)) << text.toStdString();
         EXPECT_TRUE(QFileInfo(file).isExecutable());
