@@ -152,119 +152,164 @@ void destroyExtension(TGIFSubImage& frame, const TGIFExtension* ext)
     }
 }
 
+// One OptimizeFrames run: its steps in order, and the progress count that
+// advances by one per frame and step (six steps, so 6 x frames in all).
+class TFrameOptimizer {
+public:
+    explicit TFrameOptimizer(TGIFImage& image)
+        : image_(image), frames_(image.Frames), total_(6LL * image.Frames.Count())
+    {
+    }
+
+    void Run(TFrameOptimizeOptions options)
+    {
+        const long long n = frames_.Count();
+        if (options & foColorMaps)
+            sortColorMaps();
+        if (options & foCleanup) {
+            dropUnusedTransparency();
+            dropNeedlessDisposal();
+        } else {
+            done_ += 2 * n;
+        }
+        if (options & foMerge)
+            mergeRepeatedPixels();
+        else
+            done_ += n;
+        if (options & foCrop)
+            cropToChanges();
+        else
+            done_ += n;
+        done_ += frames_.Count();
+        if (options & foCleanup)
+            removeNeedlessBlocksAndFrames();
+        // foReduceColors leaves the frames alone.
+    }
+
+private:
+    void report() const
+    {
+        image_.Progress(&image_, psRunning, PercentOf(done_, total_), false, msg::Optimizing);
+    }
+
+    void sortColorMaps()
+    {
+        if (!image_.GlobalColorMap().Empty())
+            image_.GlobalColorMap().SortByUse();
+        for (int i = 0; i < frames_.Count(); ++i) {
+            ++done_;
+            if (!frames_[i].LocalColorMap.Empty()) {
+                frames_[i].LocalColorMap.SortByUse();
+                report();
+            }
+        }
+    }
+
+    void dropUnusedTransparency()
+    {
+        for (int i = 0; i < frames_.Count(); ++i) {
+            ++done_;
+            TGIFSubImage& f = frames_[i];
+            if (f.HasTransparency && f.ControlExtension && !usesIndex(f, f.ControlExtension->TransparentIndex())) {
+                f.ControlExtension->SetTransparentFlag(false);
+                report();
+            }
+        }
+    }
+
+    void dropNeedlessDisposal()
+    {
+        for (int i = 0; i + 1 < frames_.Count(); ++i) {
+            ++done_;
+            TGIFSubImage& f = frames_[i];
+            const TGIFSubImage& next = frames_[i + 1];
+            if (!disposesToBackgroundOrPrevious(f) || next.HasTransparency)
+                continue;
+            const TArea area = areaOf(f);
+            const TArea both = intersect(area, areaOf(next));
+            if (both.empty())
+                continue;
+            // Restoring is needless only when the opaque next frame covers
+            // all of this one.
+            if (both == area)
+                f.ControlExtension->SetDisposalMethod(0);
+            report();
+        }
+    }
+
+    // From the last frame back, so each is compared with the unchanged
+    // pixels of the frame it is shown over.
+    void mergeRepeatedPixels()
+    {
+        for (int i = frames_.Count() - 1; i >= 1; --i) {
+            ++done_;
+            int j = i - 1;
+            while (j > 0 && frames_[j].ControlExtension && frames_[j].ControlExtension->DisposalMethod() == 3)
+                --j;
+            mergeAgainst(frames_[i], &frames_[j]);
+            report();
+        }
+    }
+
+    void cropToChanges()
+    {
+        for (int i = frames_.Count() - 1; i >= 0; --i) {
+            ++done_;
+            TGIFSubImage& f = frames_[i];
+            if (f.Empty() || !f.HasTransparency)
+                continue;
+            const uint16_t delay = f.ControlExtension ? f.ControlExtension->DelayCentiseconds : 0;
+            cropToVisible(f);
+            if (f.Empty()) {
+                // The dropped frame's display time stays with the frame shown instead.
+                if (i > 0 && frames_[i - 1].ControlExtension)
+                    frames_[i - 1].ControlExtension->DelayCentiseconds += delay;
+                frames_.Delete(i);
+            }
+            report();
+        }
+    }
+
+    void removeNeedlessBlocksAndFrames()
+    {
+        for (int i = frames_.Count() - 1; i >= 0; --i) {
+            TGIFSubImage& f = frames_[i];
+            for (int k = f.ExtensionBlocks.Count() - 1; k >= 0; --k) {
+                const TGIFExtension* ext = &f.ExtensionBlocks[k];
+                const bool keptLoop = dynamic_cast<const TGIFAppExtNSLoop*>(ext) && i == 0 && frames_.Count() > 1;
+                if (!keptLoop && (dynamic_cast<const TGIFApplicationExtension*>(ext) ||
+                                  dynamic_cast<const TGIFCommentExtension*>(ext) ||
+                                  dynamic_cast<const TGIFTextExtension*>(ext)))
+                    f.ExtensionBlocks.Delete(k);
+            }
+            const bool single = frames_.Count() == 1;
+            if (const TGIFGraphicControlExtension* c = f.ControlExtension) {
+                if ((c->DelayCentiseconds == 0 || single) && !c->TransparentFlag() && !c->UserInputFlag() &&
+                    (c->DisposalMethod() < 2 || single))
+                    destroyExtension(f, c);
+            }
+            if (f.Empty() && f.ExtensionBlocks.Count() == 0)
+                frames_.Delete(i);
+        }
+        report();
+    }
+
+    TGIFImage& image_;
+    TGIFImageList& frames_;
+    const long long total_;
+    long long done_ = 0;
+};
+
 }  // namespace
 
 void TGIFImage::OptimizeFrames(TFrameOptimizeOptions options, TReductionMethod, int, TDitherKind)
 {
     if (Frames.Count() == 0)
         return;
-    const int n = Frames.Count();
-    const long long maxProgress = 6LL * n;
-    long long p = 0;
-    auto report = [&] { Progress(this, psRunning, PercentOf(p, maxProgress), false, msg::Optimizing); };
-
     Progress(this, psStarting, 0, false, msg::Optimizing);
     WithEndingReport(this, false, msg::Optimizing, [&] {
         Changed();
-        if (options & foColorMaps) {
-            if (!GlobalColorMap().Empty())
-                GlobalColorMap().SortByUse();
-            for (int i = 0; i < Frames.Count(); ++i) {
-                ++p;
-                if (!Frames[i].LocalColorMap.Empty()) {
-                    Frames[i].LocalColorMap.SortByUse();
-                    report();
-                }
-            }
-        }
-
-        if (options & foCleanup) {
-            for (int i = 0; i < Frames.Count(); ++i) {
-                ++p;
-                TGIFSubImage& f = Frames[i];
-                if (f.HasTransparency && f.ControlExtension &&
-                    !usesIndex(f, f.ControlExtension->TransparentIndex())) {
-                    f.ControlExtension->SetTransparentFlag(false);
-                    report();
-                }
-            }
-            for (int i = 0; i + 1 < Frames.Count(); ++i) {
-                ++p;
-                TGIFSubImage& f = Frames[i];
-                const TGIFSubImage& next = Frames[i + 1];
-                if (!disposesToBackgroundOrPrevious(f) || next.HasTransparency)
-                    continue;
-                const TArea a = areaOf(f);
-                const TArea both = intersect(a, areaOf(next));
-                if (both.empty())
-                    continue;
-                // Restoring is needless only when the opaque next frame
-                // covers all of this one.
-                if (both == a)
-                    f.ControlExtension->SetDisposalMethod(0);
-                report();
-            }
-        } else {
-            p += 2LL * n;
-        }
-
-        if (options & foMerge) {
-            for (int i = Frames.Count() - 1; i >= 1; --i) {
-                ++p;
-                int j = i - 1;
-                while (j > 0 && Frames[j].ControlExtension && Frames[j].ControlExtension->DisposalMethod() == 3)
-                    --j;
-                mergeAgainst(Frames[i], &Frames[j]);
-                report();
-            }
-        } else {
-            p += n;
-        }
-
-        if (options & foCrop) {
-            for (int i = Frames.Count() - 1; i >= 0; --i) {
-                ++p;
-                TGIFSubImage& f = Frames[i];
-                if (f.Empty() || !f.HasTransparency)
-                    continue;
-                const uint16_t delay = f.ControlExtension ? f.ControlExtension->DelayCentiseconds : 0;
-                cropToVisible(f);
-                if (f.Empty()) {
-                    // The dropped frame's display time stays with the frame shown instead.
-                    if (i > 0 && Frames[i - 1].ControlExtension)
-                        Frames[i - 1].ControlExtension->DelayCentiseconds += delay;
-                    Frames.Delete(i);
-                }
-                report();
-            }
-        } else {
-            p += n;
-        }
-
-        p += Frames.Count();
-
-        if (options & foCleanup) {
-            for (int i = Frames.Count() - 1; i >= 0; --i) {
-                TGIFSubImage& f = Frames[i];
-                for (int k = f.ExtensionBlocks.Count() - 1; k >= 0; --k) {
-                    const TGIFExtension* ext = &f.ExtensionBlocks[k];
-                    const bool keptLoop = dynamic_cast<const TGIFAppExtNSLoop*>(ext) && i == 0 && Frames.Count() > 1;
-                    if (!keptLoop && (dynamic_cast<const TGIFApplicationExtension*>(ext) ||
-                                      dynamic_cast<const TGIFCommentExtension*>(ext) ||
-                                      dynamic_cast<const TGIFTextExtension*>(ext)))
-                        f.ExtensionBlocks.Delete(k);
-                }
-                const bool single = Frames.Count() == 1;
-                if (const TGIFGraphicControlExtension* c = f.ControlExtension) {
-                    if ((c->DelayCentiseconds == 0 || single) && !c->TransparentFlag() && !c->UserInputFlag() &&
-                        (c->DisposalMethod() < 2 || single))
-                        destroyExtension(f, c);
-                }
-                if (f.Empty() && f.ExtensionBlocks.Count() == 0)
-                    Frames.Delete(i);
-            }
-            report();
-        }
+        TFrameOptimizer(*this).Run(options);
     });
 }
 

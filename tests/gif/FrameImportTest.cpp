@@ -191,3 +191,24 @@ TEST(FrameImport, RasterBeyondTheFileLimitsIsRefused)
     EXPECT_NO_THROW(image.AddFrame(FrameBitmap(65535, 1, 8)));
     EXPECT_EQ(image.ScreenHeader.ScreenWidth, 65535);
 }
+
+TEST(FrameImport, MadeFramesAreAppendedAsTheyAre)
+{
+    TGIFImage image;
+    TGIFImage other;
+    auto frame = std::make_unique<TGIFSubImage>(other);
+    frame->SetWidth(3);
+    frame->SetHeight(2);
+    frame->LocalColorMap.AppendColor({1, 2, 3});
+    TGIFSubImage* raw = frame.get();
+    EXPECT_EQ(image.AddFrame(std::move(frame)), 0);
+    EXPECT_EQ(&image.Frames[0], raw);
+    EXPECT_EQ(&raw->Image(), &image) << "the frame now belongs to this image";
+    try {
+        image.AddFrame(std::unique_ptr<TGIFSubImage>());
+        ADD_FAILURE() << "no frame accepted";
+    } catch (const GIFException& e) {
+        EXPECT_STREQ(e.what(), "Object type not supported for operation");
+    }
+    EXPECT_EQ(image.Frames.Count(), 1);
+}
