@@ -1,7 +1,6 @@
 #include "app/core/NumberText.h"
 
 #include <cctype>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,12 +50,6 @@ std::string writeNumber(double value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.15G", value);
     return buffer;
-}
-
-long long roundEven(double value)
-{
-    // nearbyint follows the current rounding mode, which is to-nearest-even unless changed.
-    return static_cast<long long>(std::nearbyint(value));
 }
 
 }  // namespace fw

@@ -14,7 +14,4 @@ std::optional<double> readNumber(std::string_view text);
 // The shortest general form with up to 15 significant digits: 0.5 -> "0.5", 5 -> "5".
 std::string writeNumber(double value);
 
-// Rounds to the nearest integer with halves to even (2.5 -> 2, 3.5 -> 4).
-long long roundEven(double value);
-
 }  // namespace fw

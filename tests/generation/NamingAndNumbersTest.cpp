@@ -43,14 +43,10 @@ TEST(NumberText, ReadsPlainDecimalsOnly)
     }
 }
 
-TEST(NumberText, WritesTheShortestFormAndRoundsHalvesToEven)
+TEST(NumberText, WritesTheShortestForm)
 {
     EXPECT_EQ(writeNumber(0.5), "0.5");
     EXPECT_EQ(writeNumber(0.1), "0.1");
     EXPECT_EQ(writeNumber(5), "5");
     EXPECT_EQ(writeNumber(0), "0");
-    EXPECT_EQ(roundEven(2.5), 2);
-    EXPECT_EQ(roundEven(3.5), 4);
-    EXPECT_EQ(roundEven(-2.5), -2);
-    EXPECT_EQ(roundEven(0.05 * 100), 5);
 }

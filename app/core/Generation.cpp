@@ -1,0 +1,357 @@
+#include "app/core/Generation.h"
+
+#include "app/core/ClipState.h"
+#include "app/core/Effects.h"
+#include "app/core/FrameList.h"
+#include "app/core/NumberText.h"
+#include "app/core/OutputNaming.h"
+#include "app/core/OutputResize.h"
+#include "app/core/Rounding.h"
+#include "app/core/SamplingRule.h"
+#include "app/core/StillWriter.h"
+#include "app/core/TVWall.h"
+#include "gif/ColorReduction.h"
+#include "gif/GIFImage.h"
+#include "platform/decoder/FFDecoder.h"
+#include "platform/imaging/AtomicFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace fw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kShownNameLength = 40;
+
+// The overwrite question: the file's name (shortened past 40 characters, the
+// whole name then shown as the hint) and the question on a second line.
+std::pair<std::string, std::string> overwriteQuestion(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() <= kShownNameLength)
+        return {name + "\r" + kOverwriteText, ""};
+    return {name.substr(0, kShownNameLength) + "...\r" + kOverwriteText, name};
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The frame delay the animated GIF takes from the delay field: the field read
+// as seconds (0.1 when it is no number), written back as the number it was read as.
+uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host)
+{
+    const double seconds = readNumber(choices.delayText).value_or(0.1);
+    const std::string rewritten = writeNumber(seconds);
+    if (rewritten != choices.delayText) {
+        choices.delayText = rewritten;
+        host.delayTextChanged(rewritten);
+    }
+    // A GIF delay is an unsigned 16-bit count of hundredths.
+    return uint16_t(std::clamp<int64_t>(roundHalfEven(seconds * 100.0), 0, 65535));
+}
+
+// The animated GIF under construction, with its shared-palette strip when
+// every frame is to share one palette.
+class GifAssembly {
+public:
+    GifAssembly(const OutputChoices& choices, bool sharedPalette) : sharedPalette_(sharedPalette)
+    {
+        image_.ReductionMethod = reductionForItem(choices.colorReduction);
+        image_.DitherKind = choices.dither ? gif::dkFloydSteinberg : gif::dkNearest;
+    }
+
+    // One processed frame: into the strip, or straight into the image.
+    void add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
+    {
+        if (sharedPalette_)
+            bands_.push_back(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
+        else
+            append(picture, choices, host);
+    }
+
+    bool empty() const { return bands_.empty() && image_.Frames.Count() == 0; }
+
+    // Builds the final image and writes it to path; false when it could not be written.
+    bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator)
+    {
+        if (sharedPalette_) {
+            host.gaugeRange(0, std::max<int>(0, int(bands_.size()) - 1));
+            host.gaugeValue(0);
+            host.processPendingMessages();
+            host.setBusyCursor(true);
+            assembleSharedPalette(choices, host);
+            image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foReduceColors, gif::rdNone, 8,
+                                  gif::dkNearest);
+        } else {
+            image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps |
+                                      gif::foReduceColors,
+                                  gif::rdNone, 8, gif::dkNearest);
+            image_.BuildGlobalColorMap();
+        }
+        image_.OnProgress = [&generator](const void*, gif::TProgressStage stage, int percent, bool,
+                                         const gif::TRect&, const std::string&) {
+            generator.gifProgress(stage, percent);
+        };
+        bool ok = true;
+        try {
+            // Written beside the target and moved over it when complete, so a
+            // failed save never leaves a broken file or spoils an existing one.
+            imaging::AtomicFile file(path);
+            image_.SaveToFile(file.tempPath());
+            file.commit();
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (sharedPalette_)
+            host.setBusyCursor(false);
+        return ok;
+    }
+
+private:
+    void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
+    {
+        const int i = image_.AddFrame(picture);
+        gif::TGIFSubImage& frame = image_.Frames[i];
+        if (choices.cycle != kCycleOnce && i == 0) {
+            auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
+            loop->LoopCount = uint16_t(choices.loopSetting);
+            frame.ExtensionBlocks.Add(std::move(loop));
+        }
+        auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
+        control->DelayCentiseconds = delayCentiseconds(choices, host);
+        frame.ExtensionBlocks.Add(std::move(control));
+    }
+
+    // One palette of at most 256 colours for the whole strip of frames; each
+    // band of the reduced strip then becomes a frame carrying only its colours.
+    void assembleSharedPalette(OutputChoices& choices, GenerationHost& host)
+    {
+        const int width = bands_.front().width(), height = bands_.front().height();
+        FrameBitmap strip(width, height * int(bands_.size()), 24);
+        for (size_t n = 0; n < bands_.size(); ++n) {
+            strip.draw(bands_[n], 0, int(n) * height);
+            bands_[n] = FrameBitmap();
+        }
+        bands_.clear();
+        const int count = height > 0 ? strip.height() / height : 0;
+        const FrameBitmap reduced = gif::ReduceToPalette(strip, gif::rdOctree, image_.DitherKind, 8);
+        strip = FrameBitmap();
+        FrameBitmap band(width, height, 24);
+        const auto& table = reduced.colorTable();
+        for (int n = 0; n < count; ++n) {
+            for (int y = 0; y < height; ++y) {
+                const uint8_t* in = reduced.scanLine(n * height + y);
+                uint8_t* out = band.scanLine(y);
+                for (int x = 0; x < width; ++x, out += 3) {
+                    const Rgb& c = table[in[x]];
+                    out[0] = c.b;
+                    out[1] = c.g;
+                    out[2] = c.r;
+                }
+            }
+            host.gaugeValue(n);
+            host.waitPumping(10);
+            append(band, choices, host);
+            host.waitPumping(50);
+        }
+    }
+
+    gif::TGIFImage image_;
+    bool sharedPalette_;
+    std::vector<FrameBitmap> bands_;
+};
+
+}  // namespace
+
+void OutputGenerator::gifProgress(int stage, int percent)
+{
+    switch (stage) {
+    case gif::psStarting:
+        host_.gaugeRange(0, 100);
+        host_.gaugeValue(0);
+        break;
+    case gif::psEnding: host_.gaugeValue(100); break;
+    default: host_.gaugeValue(percent); break;
+    }
+}
+
+GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
+{
+    GenerationSummary summary;
+    host_.stopPreview();
+    generationBusy_ = true;
+    bool yesAll = false;
+
+    if (choices.toFolder) {
+        if (choices.folder.empty()) {
+            host_.ask(1, kSelectFolderText, "");
+            generationBusy_ = false;
+            return summary;
+        }
+        std::error_code error;
+        if (!fs::is_directory(choices.folder, error) && !fs::create_directory(choices.folder, error)) {
+            host_.ask(1, kPathDisabledText, "");
+            generationBusy_ = false;
+            return summary;
+        }
+    }
+    summary.started = true;
+
+    const bool animated = choices.format == OutputFormat::AnimatedGif;
+    const bool wallLayout = clip_.wallLayout == WallLayout::TVWall;
+    const OutputNameParts nameParts =
+        outputNameParts(clip_.sourcePath, choices.toFolder, choices.folder, outputExtension(choices.format));
+
+    clip_.rangeSeconds = clip_.currentRangeSeconds();
+    clip_.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip_));
+    SamplingRule rule = SamplingRule::forClip(clip_);
+    decoder_.Seek(0, rule.seekTargetUs());
+
+    int total = int(std::count_if(frames_.records.begin(), frames_.records.end(),
+                                  [](const FrameRecord& r) { return r.inRange; }));
+    clip_.rangeFrames = total;
+    stopRequested_ = false;
+    host_.gaugeRange(0, total);
+    host_.gaugeValue(0);
+    host_.processPendingMessages();
+
+    std::optional<GifAssembly> gifImage;
+    if (animated)
+        gifImage.emplace(choices, choices.colorReduction == 0 && !wallLayout);
+    TVWall wall;
+    if (wallLayout) {
+        const WallGeometry geometry{double(clip_.outputWidth), double(clip_.outputHeight), clip_.wallRows,
+                                    clip_.wallCols, double(clip_.wallSpace)};
+        if (!wall.setUpWall(geometry, total)) {
+            host_.ask(1, kPathDisabledText, "");
+            generationBusy_ = false;
+            return summary;
+        }
+        clip_.rangeFrames = total;
+        host_.gaugeRange(0, total);
+    }
+
+    StillWriter stills;
+    FrameBitmap picture;
+    const ResampleFilter filter = resampleFilterForItem(int(clip_.resizeFilter));
+    int64_t v = 0;
+    int u = 0;
+    bool writeFailed = false;
+    while (true) {
+        if (stopRequested_)
+            break;
+        host_.processPendingMessages();
+        if (decoder_.EndOfStream())
+            break;
+        if (!rule.takeNext()) {
+            decoder_.DecodeNextFrame();
+            host_.processPendingMessages();
+            continue;
+        }
+        if (!decoder_.DecodeNextFrame())
+            break;
+        if (v >= frames_.count())
+            break;
+        if (!frames_.records[size_t(v)].inRange) {
+            ++v;
+            continue;
+        }
+        ++v;
+        const std::string name = outputName(nameParts, !animated && !wallLayout, u, total);
+        clip_.lastOutputPath = name;
+        host_.outputNamed(name);
+
+        std::error_code error;
+        if (!yesAll && fs::exists(name, error)) {
+            const auto [text, hint] = overwriteQuestion(name);
+            const SureAnswer answer = host_.ask(2, text, hint);
+            if (answer.cancel) {
+                ++summary.skipped;
+                break;
+            }
+            if (!answer.result) {
+                ++summary.skipped;
+                if (animated)
+                    break;
+                // The frame is passed over: its number is used up, nothing is written.
+                ++u;
+                host_.gaugeValue(u);
+                if (u >= total)
+                    break;
+                continue;
+            }
+            if (answer.yesAll || animated || wallLayout)
+                yesAll = true;
+        }
+
+        ++u;
+        host_.gaugeValue(u);
+        try {
+            decoder_.CopyPicture(picture);
+            resizeToOutput(picture, clip_.videoWidth, clip_.videoHeight, clip_.outputWidth, clip_.outputHeight,
+                           filter);
+            applyEffect(picture, clip_.effectName, EffectVariant::Output);
+            host_.processPendingMessages();
+            if (wallLayout) {
+                const TVWall::Placement placement = wall.placeOnWall(picture, u >= total);
+                if (placement == TVWall::Placement::Full)
+                    break;
+                if (placement == TVWall::Placement::Placed)
+                    continue;
+                picture = wall.wall();
+            }
+            if (animated) {
+                gifImage->add(picture, choices, host_);
+            } else if (stills.writeStill(picture, name, StillFormat(int(choices.format)), choices.still)) {
+                summary.written.push_back(name);
+            } else {
+                writeFailed = true;
+            }
+        } catch (const std::exception&) {
+            // A frame that fails is lost; the run goes on with the next one.
+            continue;
+        }
+        if (u >= total)
+            break;
+    }
+
+    if (stopRequested_) {
+        summary.stopped = true;
+        generationBusy_ = false;
+        return summary;
+    }
+
+    host_.setWindowEnabled(false);
+    if (animated && summary.skipped == 0 && !gifImage->empty()) {
+        const std::string name = outputName(nameParts, false, 0, total);
+        if (gifImage->save(name, choices, host_, *this))
+            summary.written.push_back(name);
+        else
+            writeFailed = true;
+    }
+    gifImage.reset();
+
+    if (!summary.written.empty()) {
+        host_.processPendingMessages();
+        if (host_.ask(0, kFinishText, "").result)
+            host_.openFolder(folderOf(clip_.lastOutputPath));
+    } else if (writeFailed) {
+        // Nothing could be written at all: say so rather than end in silence.
+        host_.ask(1, kPathDisabledText, "");
+    }
+    host_.setWindowEnabled(true);
+    host_.processPendingMessages();
+    generationBusy_ = false;
+    return summary;
+}
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+// Output generation: decodes the chosen range again with the grab's sampling
+// rule, walks the frame list in step, and writes every in-range frame (resized,
+// with its effect) as an animated GIF, still images or TV walls.
+#pragma once
+
+#include "app/core/GenerationHost.h"
+#include "app/core/OutputChoices.h"
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class TFFDecoder;
+struct ClipState;
+struct FrameList;
+
+inline constexpr const char* kSelectFolderText = "          Please select output folder!";
+inline constexpr const char* kPathDisabledText = "          Error! current path is disabled!";
+inline constexpr const char* kOverwriteText = "already exist,overwrite currently file?";
+inline constexpr const char* kFinishText =
+    "                 Generation process finish!\r         Do you want to open destination folder?";
+
+// What one run did, for callers that report it (the converter, tests).
+struct GenerationSummary {
+    bool started = false;              // the destination checks passed
+    bool stopped = false;              // the user stopped the run
+    int skipped = 0;                   // overwrite questions answered No or Cancel
+    std::vector<std::string> written;  // files written, in order
+};
+
+class OutputGenerator {
+public:
+    OutputGenerator(TFFDecoder& decoder, ClipState& clip, FrameList& frames, GenerationHost& host)
+        : decoder_(decoder), clip_(clip), frames_(frames), host_(host)
+    {
+    }
+
+    // The run. `choices.delayText` is rewritten as the animated GIF reads it.
+    GenerationSummary generateOutput(OutputChoices& choices);
+    // What Generate and close do while a run is busy: the loop stops at its next pass.
+    void requestStop() { stopRequested_ = true; }
+
+    bool generationBusy() const { return generationBusy_; }
+    void setGenerationBusy(bool busy) { generationBusy_ = busy; }
+
+    // The GIF image's progress, shown on the gauge while it is saved.
+    void gifProgress(int stage, int percent);
+
+private:
+    TFFDecoder& decoder_;
+    ClipState& clip_;
+    FrameList& frames_;
+    GenerationHost& host_;
+    bool generationBusy_ = false;
+    bool stopRequested_ = false;
+};
+
+}  // namespace fw

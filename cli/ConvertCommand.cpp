@@ -1,0 +1,167 @@
+// framewright-cli convert: the same pipeline as the program's windows (open,
+// grab, generate), driven from the command line.
+#include "Command.h"
+#include "ConvertOptions.h"
+#include "TerminalHost.h"
+
+#include "app/core/ClipState.h"
+#include "app/core/FrameGrabber.h"
+#include "app/core/FrameList.h"
+#include "app/core/Generation.h"
+#include "app/core/OpenVideo.h"
+#include "app/core/OutputNaming.h"
+#include "app/core/ProgramFolder.h"
+#include "app/core/Rounding.h"
+#include "app/core/SamplingRule.h"
+#include "app/core/TimeText.h"
+#include "app/core/VideoSource.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace fw::cli {
+namespace {
+
+// The output size: the video's, or the one asked for, the missing side
+// following the video's proportion unless that is switched off.
+void applySize(const ConvertRequest& r, ClipState& clip)
+{
+    clip.outputWidth = clip.videoWidth;
+    clip.outputHeight = clip.videoHeight;
+    const double aspect = clip.videoHeight ? double(clip.videoWidth) / clip.videoHeight : 0;
+    if (r.width)
+        clip.outputWidth = *r.width;
+    if (r.height)
+        clip.outputHeight = *r.height;
+    if (r.constrainProportion && aspect != 0) {
+        if (r.width && !r.height)
+            clip.outputHeight = int32_t(std::max<int64_t>(1, roundHalfEven(*r.width / aspect)));
+        if (r.height && !r.width)
+            clip.outputWidth = int32_t(std::max<int64_t>(1, roundHalfEven(*r.height * aspect)));
+    }
+}
+
+// The frames the run will write, with their times and file names.
+void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& frames)
+{
+    SamplingRule rule = SamplingRule::forClip(clip);
+    const bool animated = r.output.format == OutputFormat::AnimatedGif;
+    const bool wall = clip.wallLayout == WallLayout::TVWall;
+    int total = frames.shownFrameCount;
+    if (wall)
+        total = std::min(total, clip.wallRows * clip.wallCols);
+    const OutputNameParts parts =
+        outputNameParts(clip.sourcePath, r.output.toFolder, r.output.folder, outputExtension(r.output.format));
+    std::printf("Range %s to %s, %d image(s) at %s x %s, step %.3g frames\n", longTimeText(clip.rangeStartUs).c_str(),
+                longTimeText(clip.rangeEndUs).c_str(), total, std::to_string(clip.outputWidth).c_str(),
+                std::to_string(clip.outputHeight).c_str(), double(rule.step()));
+    int64_t decoded = 0, record = 0;
+    int u = 0;
+    while (record < frames.count() && u < total) {
+        if (!rule.takeNext()) {
+            ++decoded;
+            continue;
+        }
+        if (frames.records[size_t(record)].inRange) {
+            const int64_t at = rule.seekTargetUs() + decoded * 1000000 / std::max<int64_t>(1, clip.framesPerSecond);
+            std::printf("  image %d at %s", u, longTimeText(at).c_str());
+            if (!animated && !wall)
+                std::printf("  -> %s", outputName(parts, true, u, total).c_str());
+            std::printf("\n");
+            ++u;
+        }
+        ++record;
+        ++decoded;
+    }
+    if (animated || wall)
+        std::printf("Output: %s\n", outputName(parts, false, 0, total).c_str());
+}
+
+int convert(const std::vector<std::string>& args)
+{
+    std::string error;
+    const auto request = parseConvertArguments(args, error);
+    if (!request) {
+        std::fprintf(stderr, "framewright-cli convert: %s\nRun 'framewright-cli convert --help' for the options.\n",
+                     error.c_str());
+        return 2;
+    }
+    const ConvertRequest& r = *request;
+    if (r.help) {
+        std::fputs(kConvertHelp, stdout);
+        return 0;
+    }
+
+    TFFDecoder decoder;
+    ClipState clip;
+    clip.appDir = programFolder();
+    VideoSource source(decoder, clip);
+    const OpenResult opened = openVideo(source, r.input);
+    if (!opened.opened()) {
+        std::fprintf(stderr, "%s: %s\n", r.input.c_str(), plainText(opened.message).c_str());
+        if (!opened.decoderError.empty())
+            std::fprintf(stderr, "  (%s)\n", opened.decoderError.c_str());
+        return 1;
+    }
+
+    const int64_t duration = clip.rangeEndUs;
+    if (r.startUs)
+        clip.rangeStartUs = *r.startUs;
+    if (r.endUs)
+        clip.rangeEndUs = std::min(*r.endUs, duration);
+    if (clip.rangeStartUs >= clip.rangeEndUs) {
+        std::fprintf(stderr, "The range %s to %s is empty: the video lasts %s.\n",
+                     longTimeText(clip.rangeStartUs).c_str(), longTimeText(clip.rangeEndUs).c_str(),
+                     longTimeText(duration).c_str());
+        return 1;
+    }
+    clip.imagesPerSecond = r.imagesPerSecond;
+    applySize(r, clip);
+    clip.resizeFilter = r.filter;
+    clip.effectName = r.effectName;
+    clip.wallLayout = r.layout;
+    clip.wallRows = r.rows;
+    clip.wallCols = r.cols;
+    clip.wallSpace = r.space;
+
+    TerminalHost host(r.overwrite, r.quiet);
+    host.setPhase("Grabbing");
+    FrameList frames;
+    grabFrames(source, frames, kStripHeight, [&](int32_t position, int32_t maximum) {
+        host.gaugeRange(0, maximum);
+        host.gaugeValue(position);
+    });
+    host.finishBar();
+    if (frames.shownFrameCount == 0) {
+        std::fprintf(stderr, "No frame of the video lies in the range %s to %s.\n",
+                     longTimeText(clip.rangeStartUs).c_str(), longTimeText(clip.rangeEndUs).c_str());
+        return 1;
+    }
+    if (r.dryRun) {
+        printPlan(r, clip, frames);
+        return 0;
+    }
+
+    host.setPhase("Writing");
+    OutputChoices output = r.output;
+    OutputGenerator generator(decoder, clip, frames, host);
+    const GenerationSummary summary = generator.generateOutput(output);
+    host.finishBar();
+    for (const std::string& file : summary.written)
+        std::printf("%s\n", std::filesystem::absolute(file).string().c_str());
+    if (!summary.started || !host.notices().empty())
+        return 1;
+    if (summary.written.empty()) {
+        std::fprintf(stderr, summary.skipped ? "Nothing written: the existing files were kept.\n"
+                                             : "Nothing written: no frame could be decoded.\n");
+        return summary.skipped ? 0 : 1;
+    }
+    return 0;
+}
+
+const CommandRegistrar registrar("convert", "turn a stretch of a video into an animated GIF, stills or a TV wall",
+                                 convert);
+
+}  // namespace
+}  // namespace fw::cli

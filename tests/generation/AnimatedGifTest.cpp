@@ -1,0 +1,195 @@
+#include "GenerationSupport.h"
+
+#include "app/core/Effects.h"
+#include "app/core/OutputResize.h"
+#include "app/core/SamplingRule.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <filesystem>
+
+using namespace fw;
+using namespace fw::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+gif::test::DecodedGif decodeFile(const std::string& path) { return gif::test::DecodeWithGiflib(readFile(path)); }
+
+// FFmpeg's reading of the file: the number of frames it decodes.
+int ffmpegFrameCount(const std::string& path)
+{
+    const std::string out = runCommand("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                       "stream=nb_read_frames -of csv=p=0 " + quoted(path));
+    return out.empty() ? -1 : std::stoi(out);
+}
+
+}  // namespace
+
+TEST(AnimatedGif, FramesDelaysAndLoopAsChosenReadByGiflibAndFfmpeg)
+{
+    GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
+    ASSERT_EQ(g.frames.shownFrameCount, 11);
+    struct Case { int cycle; int loopCount; const char* delay; int centiseconds; const char* rewritten; int reduction; };
+    for (const Case c : {Case{0, 0, "0.1", 10, "0.1", 2}, Case{1, 4, "0.05", 5, "0.05", 6},
+                         Case{2, 1, "0", 0, "0", 4}, Case{3, -1, "", 10, "0.1", 0}, Case{0, 0, ".50", 50, "0.5", 2},
+                         Case{0, 0, "abc", 10, "0.1", 2}}) {
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;
+        choices.cycle = c.cycle;
+        choices.loopSetting = loopSettingForCycle(c.cycle);
+        choices.delayText = c.delay;
+        choices.colorReduction = c.reduction;
+        choices.dither = false;
+        const GenerationSummary summary = g.generate(host, choices);
+        const std::string path = g.dir.file("clip.gif");
+        ASSERT_EQ(summary.written, std::vector<std::string>{path});
+        EXPECT_EQ(choices.delayText, c.rewritten);
+
+        const auto gif = decodeFile(path);
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_EQ(gif.frames.size(), 11u) << c.delay;
+        EXPECT_EQ(gif.loopCount, c.loopCount) << "cycle " << c.cycle;
+        for (const auto& f : gif.frames)
+            EXPECT_EQ(f.delay, c.centiseconds) << c.delay;
+        EXPECT_EQ(ffmpegFrameCount(path), 11);
+
+        // The frames are the ones the grab marked, in order.
+        const auto screens = gif::test::Composite(gif);
+        for (size_t i = 0; i < screens.size(); ++i) {
+            const int value = counterValue([&](int x, int y) { return screens[i][size_t(y * gif.width + x)]; },
+                                           gif.width, gif.height);
+            EXPECT_EQ(value, 250 + 25 * int(i)) << "frame " << i;
+        }
+    }
+}
+
+TEST(AnimatedGif, OverwriteNoLeavesNoGifAndAsksNoMore)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 4, 1);
+    const std::string path = g.dir.file("clip.gif");
+    std::ofstream(path) << "old";
+    {
+        ScriptedHost host;
+        host.answers = {kNo};
+        OutputChoices choices;
+        const GenerationSummary summary = g.generate(host, choices);
+        EXPECT_TRUE(summary.written.empty());
+        EXPECT_EQ(readFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        EXPECT_EQ(host.questions(2), 1);
+        EXPECT_EQ(host.questions(0), 0);
+    }
+    {
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;
+        const GenerationSummary summary = g.generate(host, choices);
+        EXPECT_EQ(summary.written.size(), 1u);
+        EXPECT_EQ(host.questions(2), 1);  // Ok: no more questions in that run
+        EXPECT_EQ(decodeFile(path).frames.size(), 5u);
+    }
+}
+
+TEST(AnimatedGif, RunWithNoFrameInRangeSavesNothing)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 4, 1);
+    for (FrameRecord& r : g.frames.records)
+        r.inRange = false;
+    ScriptedHost host;
+    OutputChoices choices;
+    const GenerationSummary summary = g.generate(host, choices);
+    EXPECT_TRUE(summary.written.empty());
+    EXPECT_FALSE(fs::exists(g.dir.file("clip.gif")));
+    EXPECT_EQ(host.questions(0), 0);
+    EXPECT_TRUE(host.asked.empty());
+}
+
+TEST(AnimatedGif, BestQualityFramesShareOnePaletteOfAtMost256Colours)
+{
+    GrabbedClip g("sample.mp4", "sample.mp4", 0, 2, 5);
+    g.clip.outputWidth = 160;
+    g.clip.outputHeight = 90;
+    ScriptedHost host;
+    OutputChoices choices;  // "Best Quality (slowest)", dithered
+    g.generate(host, choices);
+    const auto gif = decodeFile(g.dir.file("sample.gif"));
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_GE(gif.frames.size(), 8u);
+    std::set<uint32_t> colours;
+    for (const auto& f : gif.frames)
+        for (uint8_t index : f.pixels)
+            if (int(index) != f.transparent) {
+                const Rgb c = f.colors[index];
+                colours.insert(makeColor(c.r, c.g, c.b));
+            }
+    EXPECT_LE(colours.size(), 256u);
+    EXPECT_GT(colours.size(), 16u);
+}
+
+// How close each colour reduction stays to the resized source frames.
+TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
+{
+    GrabbedClip g("sample.mp4", "sample.mp4", 0, 2, 2);
+    g.clip.outputWidth = 320;
+    g.clip.outputHeight = 180;
+    ASSERT_GE(g.frames.shownFrameCount, 4);
+
+    // The reference: the same frames decoded again and resized, before any colour reduction.
+    std::vector<FrameBitmap> reference;
+    {
+        SamplingRule rule = SamplingRule::forClip(g.clip);
+        g.decoder.Seek(0, rule.seekTargetUs());
+        size_t record = 0;
+        while (record < g.frames.records.size()) {
+            const bool taken = rule.takeNext();
+            if (!g.decoder.DecodeNextFrame())
+                break;
+            if (!taken)
+                continue;
+            if (g.frames.records[record++].inRange) {
+                FrameBitmap picture;
+                g.decoder.CopyPicture(picture);
+                resizeToOutput(picture, g.clip.videoWidth, g.clip.videoHeight, 320, 180,
+                               resampleFilterForItem(int(g.clip.resizeFilter)));
+                reference.push_back(picture);
+            }
+        }
+    }
+    // Bounds in dB, a little under what each method reaches on this clip.
+    struct Case { int reduction; bool dither; double minimumPsnr; };
+    for (const Case c : {Case{0, true, 28}, Case{0, false, 28}, Case{1, false, 20}, Case{2, false, 20},
+                         Case{2, true, 20}, Case{3, false, 9}, Case{4, false, 12}, Case{5, false, 8},
+                         Case{6, false, 6}}) {
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;
+        choices.colorReduction = c.reduction;
+        choices.dither = c.dither;
+        g.generate(host, choices);
+        const auto gif = decodeFile(g.dir.file("sample.gif"));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_EQ(gif.frames.size(), reference.size()) << kColorReductionItems[size_t(c.reduction)];
+        const auto screens = gif::test::Composite(gif);
+        double squared = 0;
+        size_t samples = 0;
+        for (size_t i = 0; i < screens.size(); ++i)
+            for (int y = 0; y < 180; ++y)
+                for (int x = 0; x < 320; ++x) {
+                    const uint32_t a = screens[i][size_t(y * gif.width + x)];
+                    const Color b = reference[i].colorAt(x, y);
+                    for (int shift : {0, 8, 16}) {
+                        const double d = double((a >> shift) & 255) - double((b >> shift) & 255);
+                        squared += d * d;
+                        ++samples;
+                    }
+                }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / double(samples)));
+        EXPECT_GE(psnr, c.minimumPsnr) << kColorReductionItems[size_t(c.reduction)] << (c.dither ? " dithered" : "");
+        std::printf("  %-24s %-9s PSNR %.1f dB\n", kColorReductionItems[size_t(c.reduction)],
+                    c.dither ? "dithered" : "", psnr);
+    }
+}

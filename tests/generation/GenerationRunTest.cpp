@@ -1,0 +1,213 @@
+#include "GenerationSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace fw;
+using namespace fw::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The frame number shown by a 24-bit BMP of a counter clip.
+int bmpCounter(const std::string& path)
+{
+    const std::vector<uint8_t> b = readFile(path);
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
+        return -1;
+    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    const int offset = int(u32(10)), width = int(u32(18)), height = int(u32(22));
+    const int stride = (width * 3 + 3) & ~3;
+    return counterValue(
+        [&](int x, int y) {
+            const size_t at = size_t(offset) + size_t(height - 1 - y) * stride + size_t(x) * 3;
+            return makeColor(b[at + 2], b[at + 1], b[at]);
+        },
+        width, height);
+}
+
+std::vector<std::string> namesIn(const fs::path& dir, const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == extension)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+OutputChoices stills(OutputFormat format)
+{
+    OutputChoices c;
+    c.format = format;
+    return c;
+}
+
+}  // namespace
+
+TEST(Generation, StillsAreTheGrabbedFramesInStepNumberedByTheirCount)
+{
+    // 10 s to 20 s at 1 image per second: frames 250, 275, ... 500.
+    GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
+    ASSERT_TRUE(g.opened);
+    ASSERT_EQ(g.frames.shownFrameCount, 11);
+    ScriptedHost host;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    const GenerationSummary summary = g.generate(host, choices);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i <= 10; ++i)
+        expected.push_back((i < 10 ? "clip0" : "clip") + std::to_string(i) + ".bmp");
+    EXPECT_EQ(namesIn(g.dir.path(), ".bmp"), expected);
+    EXPECT_EQ(summary.written.size(), 11u);
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(bmpCounter(g.dir.file(expected[size_t(i)])), 250 + 25 * i) << expected[size_t(i)];
+    // The finish question comes once; Ok opens the folder of the last file.
+    EXPECT_EQ(host.questions(0), 1);
+    EXPECT_EQ(host.asked.back().text, kFinishText);
+    EXPECT_TRUE(host.openedFolders.empty());
+    EXPECT_EQ(g.clip.lastOutputPath, g.dir.file("clip10.bmp"));
+}
+
+TEST(Generation, FinishQuestionOkOpensTheDestinationFolder)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);
+    ScriptedHost host;
+    host.finish = kOk;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    g.generate(host, choices);
+    ASSERT_EQ(host.openedFolders.size(), 1u);
+    EXPECT_EQ(fs::path(host.openedFolders[0]), fs::path(g.dir.path().string() + "/"));
+}
+
+TEST(Generation, DestinationFolderChecks)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);
+    struct Case { std::string folder; const char* message; bool created; };
+    const std::string blocker = g.dir.file("a-file");
+    std::ofstream(blocker) << "x";
+    for (const Case& c : {Case{"", kSelectFolderText, false}, Case{blocker + "/sub", kPathDisabledText, false},
+                          Case{g.dir.file("two/levels"), kPathDisabledText, false},
+                          Case{g.dir.file("new"), nullptr, true}}) {
+        ScriptedHost host;
+        OutputChoices choices = stills(OutputFormat::Png);
+        choices.toFolder = true;
+        choices.folder = c.folder;
+        const GenerationSummary summary = g.generate(host, choices);
+        if (c.message) {
+            ASSERT_EQ(host.asked.size(), 1u) << c.folder;
+            EXPECT_EQ(host.asked[0].mode, 1);
+            EXPECT_EQ(host.asked[0].text, c.message);
+            EXPECT_FALSE(summary.started);
+            EXPECT_TRUE(summary.written.empty());
+        } else {
+            EXPECT_TRUE(summary.started);
+            EXPECT_EQ(namesIn(c.folder, ".png"), (std::vector<std::string>{"clip0.png", "clip1.png", "clip2.png"}));
+        }
+    }
+}
+
+TEST(Generation, OverwriteAnswersForStills)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 5, 1);  // clip0.bmp ... clip5.bmp
+    ASSERT_EQ(g.frames.shownFrameCount, 6);
+    const std::string kept = g.dir.file("clip3.bmp");
+    const std::string other = g.dir.file("clip4.bmp");
+
+    // No: clip3 keeps its content, clip4 is still written.
+    std::ofstream(kept) << "keep";
+    {
+        ScriptedHost host;
+        host.answers = {kNo};
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        const GenerationSummary summary = g.generate(host, choices);
+        EXPECT_EQ(readFile(kept), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+        EXPECT_EQ(bmpCounter(other), 100);
+        EXPECT_EQ(summary.skipped, 1);
+        EXPECT_EQ(host.questions(2), 1);
+        EXPECT_EQ(host.asked[0].text, std::string("clip3.bmp\r") + kOverwriteText);
+        EXPECT_EQ(host.questions(0), 1);
+    }
+    // Now all six exist. Ok answers one file at a time; Yes all ends the questions.
+    {
+        ScriptedHost host;
+        host.answers = {kOk, kYesAll};
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        g.generate(host, choices);
+        EXPECT_EQ(host.questions(2), 2);
+        EXPECT_EQ(bmpCounter(kept), 75);
+    }
+    // Cancel ends the run; what was written stays and the finish question comes.
+    {
+        ScriptedHost host;
+        host.answers = {kOk, kCancel};
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        const GenerationSummary summary = g.generate(host, choices);
+        EXPECT_EQ(summary.written, std::vector<std::string>{g.dir.file("clip0.bmp")});
+        EXPECT_EQ(host.questions(0), 1);
+    }
+    // Every file answered No: nothing written, no finish question.
+    {
+        ScriptedHost host;
+        host.answers = {kNo, kNo, kNo, kNo, kNo, kNo};
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        const GenerationSummary summary = g.generate(host, choices);
+        EXPECT_TRUE(summary.written.empty());
+        EXPECT_EQ(summary.skipped, 6);
+        EXPECT_EQ(host.questions(0), 0);
+    }
+}
+
+TEST(Generation, LongNamesAreShortenedInTheQuestionWithTheWholeNameAsHint)
+{
+    const std::string base(45, 'v');
+    GrabbedClip g("counter-25fps-10s.mp4", base + ".mp4", 0, 1, 1);
+    std::ofstream(g.dir.file(base + ".gif")) << "old";
+    ScriptedHost host;
+    host.answers = {kNo};
+    OutputChoices choices;
+    g.generate(host, choices);
+    ASSERT_EQ(host.questions(2), 1);
+    EXPECT_EQ(host.asked[0].text, base.substr(0, 40) + "...\r" + kOverwriteText);
+    EXPECT_EQ(host.asked[0].hint, base + ".gif");
+}
+
+TEST(Generation, StopEndsTheRunAtTheNextFrameKeepingWhatWasWritten)
+{
+    for (const OutputFormat format : {OutputFormat::Bmp, OutputFormat::AnimatedGif}) {
+        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 8, 1);
+        ScriptedHost host;
+        OutputChoices choices = stills(format);
+        OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+        host.onGaugeValue = [&](int value) {
+            if (value == 3)
+                generator.requestStop();
+        };
+        const GenerationSummary summary = generator.generateOutput(choices);
+        EXPECT_TRUE(summary.stopped);
+        EXPECT_FALSE(generator.generationBusy());
+        EXPECT_EQ(host.questions(0), 0);
+        if (format == OutputFormat::Bmp)
+            EXPECT_EQ(namesIn(g.dir.path(), ".bmp"), (std::vector<std::string>{"clip0.bmp", "clip1.bmp", "clip2.bmp"}));
+        else
+            EXPECT_FALSE(fs::exists(g.dir.file("clip.gif")));
+    }
+}
+
+TEST(Generation, TvWallIsWrittenOnceUnderTheNameWithoutNumber)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);  // 3 frames in range
+    g.clip.wallLayout = WallLayout::TVWall;
+    g.clip.outputWidth = 40;
+    g.clip.outputHeight = 30;
+    ScriptedHost host;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    const GenerationSummary summary = g.generate(host, choices);
+    ASSERT_EQ(summary.written, std::vector<std::string>{g.dir.file("clip.bmp")});
+    EXPECT_EQ(host.gaugeMaximum, 3);
+    const std::vector<uint8_t> bmp = readFile(g.dir.file("clip.bmp"));
+    ASSERT_GT(bmp.size(), 26u);
+    EXPECT_EQ(bmp[18] | bmp[19] << 8, 40 * 5 + 6 * 8);
+    EXPECT_EQ(bmp[22] | bmp[23] << 8, 30 * 5 + 6 * 8);
+}
