@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace fw::cli {
 
@@ -181,6 +182,13 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         if (a == "--dry-run") { r.dryRun = true; continue; }
         if (a == "--quiet") { r.quiet = true; continue; }
 
+        static const std::set<std::string> valued = {
+            "--start", "--end", "--ips", "--width", "--height", "--filter", "--effect", "--rows", "--cols",
+            "--space", "--format", "--out-dir", "--colors", "--delay", "--cycle", "--jpeg-quality",
+            "--bmp-colors", "--tga-colors", "--tiff-colors", "--tiff-compression", "--icon-size",
+            "--icon-colors", "--icon-transparent"};
+        if (!valued.count(a))
+            return fail("unknown option " + a);
         if (i + 1 >= args.size())
             return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -280,8 +288,6 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
                 return fail(bad + " (RRGGBB)");
             r.output.still.iconTransparent = true;
             r.output.still.iconTransparentColor = Color(rgb);
-        } else {
-            return fail("unknown option " + a);
         }
     }
     if (r.input.empty())

@@ -159,11 +159,14 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
             }
         }
     }
-    // Bounds in dB, a little under what each method reaches on this clip.
-    struct Case { int reduction; bool dither; double minimumPsnr; };
-    for (const Case c : {Case{0, true, 28}, Case{0, false, 28}, Case{1, false, 20}, Case{2, false, 20},
-                         Case{2, true, 20}, Case{3, false, 9}, Case{4, false, 12}, Case{5, false, 8},
-                         Case{6, false, 6}}) {
+    // Bounds in dB, a little under what each method reaches on this clip. The
+    // greyscale and black-and-white reductions, which go by brightness, are
+    // measured against the grey of the source; the four greys take the nearest
+    // colour, so saturated colours land far from their brightness.
+    struct Case { int reduction; bool dither; bool grey; double minimumPsnr; };
+    for (const Case c : {Case{0, true, false, 33}, Case{0, false, false, 34}, Case{1, false, false, 31},
+                         Case{2, false, false, 25}, Case{2, true, false, 29}, Case{3, false, true, 40},
+                         Case{4, false, false, 23}, Case{5, false, false, 4.5}, Case{6, false, true, 9}}) {
         ScriptedHost host;
         host.answers = {kOk};
         OutputChoices choices;
@@ -180,7 +183,11 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
             for (int y = 0; y < 180; ++y)
                 for (int x = 0; x < 320; ++x) {
                     const uint32_t a = screens[i][size_t(y * gif.width + x)];
-                    const Color b = reference[i].colorAt(x, y);
+                    Color b = reference[i].colorAt(x, y);
+                    if (c.grey) {
+                        const uint8_t luma = uint8_t((77 * colorR(b) + 150 * colorG(b) + 29 * colorB(b)) >> 8);
+                        b = makeColor(luma, luma, luma);
+                    }
                     for (int shift : {0, 8, 16}) {
                         const double d = double((a >> shift) & 255) - double((b >> shift) & 255);
                         squared += d * d;

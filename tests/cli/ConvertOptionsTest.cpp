@@ -1,0 +1,149 @@
+#include "ConvertOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace fw;
+using namespace fw::cli;
+
+namespace {
+std::optional<ConvertRequest> parse(std::vector<std::string> args, std::string* error = nullptr)
+{
+    std::string e;
+    auto r = parseConvertArguments(args, e);
+    if (error)
+        *error = e;
+    return r;
+}
+}  // namespace
+
+TEST(ConvertOptions, DefaultsAreTheWindowsDefaults)
+{
+    const auto r = parse({"v.mp4"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->input, "v.mp4");
+    EXPECT_EQ(r->imagesPerSecond, 1);
+    EXPECT_EQ(r->filter, ResizeFilter::Sharpen);
+    EXPECT_EQ(r->effectName, "None");
+    EXPECT_EQ(r->layout, WallLayout::General);
+    EXPECT_EQ(r->rows, 5);
+    EXPECT_EQ(r->cols, 5);
+    EXPECT_EQ(r->space, 8);
+    EXPECT_EQ(r->output.format, OutputFormat::AnimatedGif);
+    EXPECT_EQ(r->output.colorReduction, 0);
+    EXPECT_TRUE(r->output.dither);
+    EXPECT_EQ(r->output.delayText, "0.1");
+    EXPECT_EQ(r->output.cycle, 0);
+    EXPECT_FALSE(r->output.toFolder);
+    EXPECT_EQ(r->output.still.jpegQuality, 80);
+    EXPECT_EQ(r->output.still.bmp, BmpColors::TrueColor);
+    EXPECT_EQ(r->output.still.iconSize, 32);
+    EXPECT_EQ(r->output.still.icon, IconColors::Colors256);
+    EXPECT_EQ(r->overwrite, OverwritePolicy::Ask);
+}
+
+TEST(ConvertOptions, EveryChoiceIsTaken)
+{
+    const auto r = parse({"--start", "00:00:10", "--end", "00:00:20.5", "--ips", "2.5", "--width", "320",
+                          "--filter", "Smooth", "--effect", "black-white", "--rows", "3", "--format", "jpg",
+                          "--out-dir", "/tmp/x", "--colors", "netscape216", "--no-dither", "--delay", ".5",
+                          "--cycle", "5", "--jpeg-quality", "90", "--bmp-colors", "bw-dither", "--tga-colors",
+                          "mono", "--tga-rle", "--tiff-colors", "256", "--tiff-compression", "zip",
+                          "--icon-size", "64", "--icon-colors", "16m", "--icon-transparent", "#FF8000", "--yes",
+                          "--dry-run", "clip.avi"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r->startUs, 10000000);
+    EXPECT_EQ(*r->endUs, 20500000);
+    EXPECT_EQ(r->imagesPerSecond, 2.5);
+    EXPECT_EQ(*r->width, 320);
+    EXPECT_FALSE(r->height);
+    EXPECT_EQ(r->filter, ResizeFilter::Smooth);
+    EXPECT_EQ(r->effectName, "Black/White");
+    EXPECT_EQ(r->layout, WallLayout::TVWall);
+    EXPECT_EQ(r->rows, 3);
+    EXPECT_EQ(r->output.format, OutputFormat::Jpeg);
+    EXPECT_EQ(r->output.folder, "/tmp/x");
+    EXPECT_TRUE(r->output.toFolder);
+    EXPECT_EQ(r->output.colorReduction, 2);
+    EXPECT_FALSE(r->output.dither);
+    EXPECT_EQ(r->output.delayText, ".5");
+    EXPECT_EQ(r->output.loopSetting, 4);
+    EXPECT_EQ(r->output.still.jpegQuality, 90);
+    EXPECT_EQ(r->output.still.bmp, BmpColors::BlackWhiteDithered);
+    EXPECT_EQ(r->output.still.tga, StillColors::Monochrome);
+    EXPECT_TRUE(r->output.still.tgaCompression);
+    EXPECT_EQ(r->output.still.tiff, StillColors::Colors256);
+    EXPECT_EQ(r->output.still.tiffCompression, TiffCompression::Deflate);
+    EXPECT_EQ(r->output.still.iconSize, 64);
+    EXPECT_EQ(r->output.still.icon, IconColors::TrueColor);
+    EXPECT_TRUE(r->output.still.iconTransparent);
+    EXPECT_EQ(r->output.still.iconTransparentColor, makeColor(255, 128, 0));
+    EXPECT_EQ(r->overwrite, OverwritePolicy::Yes);
+    EXPECT_TRUE(r->dryRun);
+    EXPECT_EQ(r->input, "clip.avi");
+}
+
+TEST(ConvertOptions, MistakesAreNamed)
+{
+    struct Case { std::vector<std::string> args; const char* error; };
+    for (const Case& c : std::vector<Case>{
+             {{}, "no video given"},
+             {{"a.mp4", "b.mp4"}, "more than one video"},
+             {{"a.mp4", "--bogus"}, "unknown option --bogus"},
+             {{"a.mp4", "--ips"}, "--ips needs a value"},
+             {{"a.mp4", "--ips", "0"}, "invalid value '0' for --ips"},
+             {{"a.mp4", "--width", "12.5"}, "invalid value '12.5' for --width"},
+             {{"a.mp4", "--start", "1:75:00"}, "invalid value '1:75:00' for --start"},
+             {{"a.mp4", "--start", "10", "--end", "5"}, "--end must be after --start"},
+             {{"a.mp4", "--format", "webp"}, "invalid value 'webp' for --format"},
+             {{"a.mp4", "--icon-size", "48"}, "invalid value '48' for --icon-size"},
+             {{"a.mp4", "--icon-transparent", "red"}, "invalid value 'red' for --icon-transparent"},
+             {{"a.mp4", "--delay", "abc"}, "invalid value 'abc' for --delay"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(ConvertOptions, Times)
+{
+    struct Case { const char* text; int64_t us; };
+    for (const Case c : {Case{"00:00:10", 10000000}, Case{"01:02:03", 3723000000}, Case{"00:00:01.5", 1500000},
+                         Case{"00:00:01:250", 1250000}, Case{"00:00:01.005", 1005000}, Case{"12.25", 12250000},
+                         Case{"0", 0}})
+        EXPECT_EQ(parseTimeUs(c.text), std::optional<int64_t>(c.us)) << c.text;
+    for (const char* bad : {"", "1:2", "aa:bb:cc", "00:60:00", "-3", "00:00:01.1234", "00:00:01x"})
+        EXPECT_FALSE(parseTimeUs(bad)) << bad;
+}
+
+TEST(TerminalHost, AnswersByPolicyAndAtThePrompt)
+{
+    {
+        TerminalHost host(OverwritePolicy::Yes, true, stdin, tmpfile());
+        const SureAnswer a = host.ask(2, "clip.gif\ralready exist", "");
+        EXPECT_TRUE(a.result && a.yesAll);
+    }
+    {
+        TerminalHost host(OverwritePolicy::No, true, stdin, tmpfile());
+        const SureAnswer a = host.ask(2, "clip.gif\ralready exist", "");
+        EXPECT_FALSE(a.result || a.yesAll || a.cancel);
+    }
+    struct Case { const char* typed; SureAnswer answer; };
+    for (const Case c : {Case{"o\n", {true, false, false}}, Case{"y\n", {true, true, false}},
+                         Case{"x\nn\n", {false, false, false}}, Case{"c\n", {false, false, true}},
+                         Case{"", {false, false, true}}}) {
+        std::FILE* in = tmpfile();
+        std::fputs(c.typed, in);
+        std::rewind(in);
+        TerminalHost host(OverwritePolicy::Ask, true, in, tmpfile());
+        const SureAnswer a = host.ask(2, "clip.gif\ralready exist", "");
+        EXPECT_EQ(a.result, c.answer.result) << c.typed;
+        EXPECT_EQ(a.yesAll, c.answer.yesAll) << c.typed;
+        EXPECT_EQ(a.cancel, c.answer.cancel) << c.typed;
+        std::fclose(in);
+    }
+    TerminalHost host(OverwritePolicy::Yes, true, stdin, tmpfile());
+    host.ask(1, "          Please select output folder!", "");
+    EXPECT_EQ(host.notices(), std::vector<std::string>{"Please select output folder!"});
+    EXPECT_FALSE(host.ask(0, "finish?", "").result);
+}
