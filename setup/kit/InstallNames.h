@@ -1,6 +1,7 @@
 #pragma once
 
 // Names the installer writes and the uninstaller reads back: they must agree.
+// The web addresses are the main program's defaults (Home button, about window).
 namespace fw::install {
 
 inline constexpr const char* kProductName = "Zintra Framewright Converter";
@@ -13,7 +14,7 @@ inline constexpr const char* kListHeader = "Zintra Pixmill Uninstall";
 inline constexpr const char* kGroupName = "Zintra Framewright Converter";
 inline constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZintraFramewright";
 inline constexpr const char* kDesktopKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-inline constexpr const char* kHomePage = "https://www.zintrasoft.com/";
-inline constexpr const char* kProductPage = "https://www.zintrasoft.com/framewright/";
+inline constexpr const char* kHomePage = "https://framewright.example.org/";
+inline constexpr const char* kProductPage = "https://framewright.example.org/";
 
 } // namespace fw::install

@@ -108,9 +108,9 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
             {"DisplayIcon", dir + "Framewright"},
             {"InstallLocation", dir},
             {"Publisher", "Zintrasoft"},
-            {"URLInfoAbout", "https://www.zintrasoft.com/framewright/"},
-            {"HelpLink", "https://www.zintrasoft.com/framewright/"},
-            {"URLUpdateInfo", "https://www.zintrasoft.com/framewright/"},
+            {"URLInfoAbout", "https://framewright.example.org/"},
+            {"HelpLink", "https://framewright.example.org/"},
+            {"URLUpdateInfo", "https://framewright.example.org/"},
         };
         EXPECT_EQ(fw::shell::RegistryStore().values(kKey), values);
         QFile::remove(desktopLink);
@@ -129,7 +129,7 @@ TEST_F(InstallStep, ShortcutsOpenWhatWasInstalled)
     const QString uninstall = QString::fromUtf8(readFile(apps + "Uninstall.desktop"));
     EXPECT_TRUE(uninstall.contains("Exec=\"" + dir + "purge0000\"\n")) << uninstall.toStdString();
     const QString web = QString::fromUtf8(readFile(apps + "Zintra Framewright Converter on the Web.desktop"));
-    EXPECT_TRUE(web.contains("Type=Link\nURL=https://www.zintrasoft.com/\n")) << web.toStdString();
+    EXPECT_TRUE(web.contains("Type=Link\nURL=https://framewright.example.org/\n")) << web.toStdString();
     EXPECT_EQ(readFile(desktopLink), readFile(apps + "Framewright.desktop")
                                          .replace("Name=Framewright", "Name=Zintra Framewright Converter"));
 }

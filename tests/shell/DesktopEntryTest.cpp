@@ -21,7 +21,7 @@ TEST_F(DesktopEntries, AreValidForProgramsDocumentsAndWebAddresses)
     } cases[] = {
         {odd + "/Framewright", "Type=Application"},
         {odd + "/Framewright HELP.CHM", "Type=Application"},
-        {"https://www.zintrasoft.com/", "Type=Link"},
+        {"https://framewright.example.org/", "Type=Link"},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -53,7 +53,7 @@ TEST_F(DesktopEntries, QuoteTheCommandAndNameTheWorkingFolder)
 TEST_F(DesktopEntries, ShowTheFileNameWithoutItsSuffix)
 {
     const QString file = home + "/Zintra Framewright Converter on the Web.desktop";
-    ASSERT_TRUE(saveDesktopEntry(file, {"https://www.zintrasoft.com/", {}, {}, {}}));
+    ASSERT_TRUE(saveDesktopEntry(file, {"https://framewright.example.org/", {}, {}, {}}));
     EXPECT_TRUE(readFile(file).contains("Name=Zintra Framewright Converter on the Web\n"));
     EXPECT_FALSE(saveDesktopEntry(home + "/missing/folder/x.desktop", {"https://a/", {}, {}, {}}));
 }
@@ -61,6 +61,6 @@ TEST_F(DesktopEntries, ShowTheFileNameWithoutItsSuffix)
 TEST(TargetFolder, EndsAtTheLastSlashOrColon)
 {
     EXPECT_EQ(targetFolder("/opt/Zintra Framewright Converter/Framewright"), "/opt/Zintra Framewright Converter/");
-    EXPECT_EQ(targetFolder("https://www.zintrasoft.com"), "https://");
+    EXPECT_EQ(targetFolder("https://framewright.example.org"), "https://");
     EXPECT_EQ(targetFolder("plain"), "");
 }
