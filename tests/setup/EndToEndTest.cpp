@@ -1,6 +1,7 @@
 // The built programs for real: the wizard installs the payload built into the
 // installer, then the installed uninstaller runs as two processes.
 #include "PayloadFiles.h"
+#include "platform/decoder/LibAV.h"
 #include "platform/shell/ProcessList.h"
 #include "platform/shell/RegistryStore.h"
 #include "setup/payload/EmbeddedPayload.h"
@@ -10,6 +11,8 @@
 
 #include <QProcess>
 #include <QTest>
+
+#include <csignal>
 
 using fw::install::kPayloadTargets;
 using fw::install::TSetupForm;
@@ -148,4 +151,39 @@ TEST_F(EndToEnd, StageOneRemovesNothingWhenRefusedOrWhileTheProgramRuns)
         program.kill();
         program.waitForFinished();
     }
+}
+
+TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder)
+{
+    TSetupForm form(&fw::install::embeddedPayload);
+    form.show();
+    wizard::walkToReady(form, dir, false);
+    wizard::click(form.Install4);
+    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+
+    // The decoder binds the installed FFmpeg libraries, not the build's.
+    std::string error;
+    ASSERT_TRUE(fw::libav::load((dir + "LibAV").toStdString(), &error)) << error;
+    const QByteArray maps = readFile("/proc/self/maps");
+    EXPECT_TRUE(maps.contains(QFile::encodeName(dir + "LibAV/libavcodec.so.59"))) << "not mapped from the install";
+    if (readFile(kPayloadFiles[1]).isEmpty())
+        GTEST_SKIP() << "the build makes no main program and help file yet";
+    // The help file is a compiled HTML help file, found whatever its letter case.
+    EXPECT_TRUE(readFile(dir + "Framewright HELP.CHM").startsWith("ITSF"));
+
+    // Finish starts the installed program in its own folder.
+    ASSERT_TRUE(form.CheckBox3->isChecked());
+    wizard::click(form.Finish6);
+    const QString program = dir + "Framewright";
+    qint64 pid = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs))
+            if (QFile::symLinkTarget("/proc/" + entry + "/exe") == program)
+                pid = entry.toLongLong();
+        return pid != 0;
+    }, 30000));
+    EXPECT_EQ(QFile::symLinkTarget(QString("/proc/%1/cwd").arg(pid)) + '/', dir);
+    QTest::qWait(2000);
+    EXPECT_TRUE(QFileInfo::exists(QString("/proc/%1/exe").arg(pid))) << "the program ended at start";
+    ::kill(pid_t(pid), SIGTERM);
 }
