@@ -1,0 +1,113 @@
+#pragma once
+#include "app/windows/ProductAddresses.h"
+#include "ui/HelpViewer.h"
+#include "ui/VekButton.h"
+#include "ui/VekImage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace fw {
+
+// The main window: a borderless face with rounded corners that carries the
+// preview, the timeline, the output choices and the bottom-row commands.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The program's folder, ending in a separator.
+    QString appDir;
+    // The last file the output window wrote; empty until then.
+    QString lastOutputPath;
+    ProductAddresses addresses;
+
+    ui::TVekImage* MAIN_IMAGE;
+    ui::TVekImage* main_button3;  // hidden: the message box's face sheet
+
+    // Title bar and bottom row.
+    ui::TVekButton* MIN_BUTTON;
+    ui::TVekButton* EXIT_BUTTON;
+    ui::TVekButton* HELP_BUTTON;
+    ui::TVekButton* ABOUT_BUTTON;
+    ui::TVekButton* HOME_BUTTON;
+    ui::TVekButton* EMAIL_BUTTON;
+    ui::TVekButton* VekButton3;
+
+    // Video source.
+    ui::TVekButton* OPEN_BUTTON;
+    QLineEdit* path;
+    QLabel* duration_info;
+    QLabel* frame_info;
+    QLabel* size_info;
+    QLabel* aspect_info;
+    QLabel* fps_info;
+    QLabel* work_info;
+
+    // Preview and transport row.
+    QFrame* Panel3;
+    ui::TVekButton* PLAY_BUTTON;
+    ui::TVekButton* PAUSE_BUTTON;
+    ui::TVekButton* STOP_BUTTON;
+    ui::TVekButton* PREV_BUTTON;
+    ui::TVekButton* NEXT_BUTTON;
+    ui::TVekButton* CAP_BUTTON;
+
+    // Output choices.
+    QComboBox* ComboBox2;
+    QSpinBox* pic_width;
+    QSpinBox* pic_height;
+    QCheckBox* CheckBox5;
+    QComboBox* ComboBox1;
+    QDoubleSpinBox* IPS;
+    QLabel* total_info;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QSpinBox* row_info;
+    QSpinBox* col_info;
+    QSpinBox* space_info;
+    ui::TVekButton* VekButton1;
+    ui::TVekImage* effects_Image;
+    QLabel* Label11;
+    ui::TVekButton* RUN_BUTTON;
+
+    // Commands of the shell.
+    void MIN_BUTTONClick();
+    void EXIT_BUTTONClick();
+    void HELP_BUTTONClick();
+    void ABOUT_BUTTONClick();
+    void HOME_BUTTONClick();
+    void EMAIL_BUTTONClick();
+    void VekButton3Click();
+    void pathKeyPress();
+
+    // The help viewer once the Help button opened it.
+    ui::HelpViewer* helpViewer() const { return helpViewer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildSourceArea();
+    void buildTransportRow();
+    void buildOutputChoices();
+    void buildShellButtons();
+
+    QPointer<ui::HelpViewer> helpViewer_;
+    bool centred_ = false;
+};
+
+extern TForm1* Form1;
+
+} // namespace fw
