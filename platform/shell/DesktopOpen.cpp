@@ -23,10 +23,9 @@ bool openFile(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool showFileInFolder(const QString& path)
+bool showFileInFolder(const QString& path, QDBusConnection bus)
 {
     const QFileInfo file(path);
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),

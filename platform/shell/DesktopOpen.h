@@ -1,4 +1,5 @@
 #pragma once
+#include <QDBusConnection>
 #include <QString>
 
 // Hands addresses and files to the desktop's default handlers. None of these
@@ -16,7 +17,7 @@ bool openMail(const QString& address);
 bool openFile(const QString& path);
 
 // Shows `path` selected in the file manager (the freedesktop FileManager1
-// ShowItems call); where no file manager answers that, opens its folder.
-bool showFileInFolder(const QString& path);
+// ShowItems call on `bus`); where no file manager answers, opens its folder.
+bool showFileInFolder(const QString& path, QDBusConnection bus = QDBusConnection::sessionBus());
 
 } // namespace fw::shell
