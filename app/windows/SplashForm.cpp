@@ -53,8 +53,11 @@ void Tlogo_flash::Timer1Timer()
     }
     setOpacity(splashLevel);
     splashLevel += splashFadingOut ? -10 : 15;
-    if (splashLevel < 0)
+    if (splashLevel < 0) {
+        // Stop here: further ticks would wrap the opacity back to nearly full.
+        Timer1.stop();
         close();
+    }
 }
 
 void Tlogo_flash::Timer2Timer()

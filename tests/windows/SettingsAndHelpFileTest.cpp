@@ -1,0 +1,69 @@
+#include "app/windows/HelpFile.h"
+#include "app/windows/ProductAddresses.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+TEST(ProductAddresses, ReadOnlyTheirOwnKeysAndKeepDefaultsForMissingOnes)
+{
+    const fw::ProductAddresses defaults;
+    struct Case { const char* name; QByteArray ini; QString home; QString mail; };
+    const Case cases[] = {
+        {"no file", {}, defaults.homePage, defaults.supportEmail},
+        {"both keys", "[Setup]\r\nHomePage=https://example.net/fw\r\nSupportEmail=fw@example.net\r\n",
+         "https://example.net/fw", "fw@example.net"},
+        {"only output keys", "[Setup]\r\nFormat=2\r\nQuality=80\r\n", defaults.homePage, defaults.supportEmail},
+        {"empty value", "[Setup]\nHomePage=\nSupportEmail=x@example.net\n", defaults.homePage, "x@example.net"},
+        {"other section", "[Other]\nHomePage=https://wrong.example\n", defaults.homePage, defaults.supportEmail},
+        {"not an ini file", QByteArray("\x00\xff\x13garbage", 10), defaults.homePage, defaults.supportEmail},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Setup.ini"));
+        if (!c.ini.isNull())
+            write(ini, c.ini);
+        const auto got = fw::ProductAddresses::fromSetupIni(dir.path() + QLatin1Char('/'));
+        EXPECT_EQ(got.homePage, c.home) << c.name;
+        EXPECT_EQ(got.supportEmail, c.mail) << c.name;
+        // The file is left exactly as it was.
+        if (!c.ini.isNull())
+            EXPECT_EQ(read(ini), c.ini) << c.name;
+        else
+            EXPECT_FALSE(QFile::exists(ini)) << c.name;
+    }
+}
+
+TEST(HelpFile, IsFoundWhateverTheLetterCase)
+{
+    struct Case { const char* present; bool found; };
+    for (const Case& c : {Case{"Framewright Help.CHM", true}, Case{"Framewright HELP.CHM", true},
+                          Case{"framewright help.chm", true}, Case{"Framewright Help.CHM.bak", false},
+                          Case{"Other.CHM", false}}) {
+        QTemporaryDir dir;
+        write(dir.filePath(QLatin1String(c.present)), "ITSF");
+        const QString found = fw::findHelpFile(dir.path() + QLatin1Char('/'));
+        if (c.found)
+            EXPECT_EQ(found, dir.filePath(QLatin1String(c.present))) << c.present;
+        else
+            EXPECT_TRUE(found.isEmpty()) << c.present;
+    }
+}
+
+} // namespace
