@@ -329,7 +329,6 @@ QImage faceSheet()
         for (int k = 0; k < 4; ++k)
             paintFace(p, QRect(k * 75, row * 29, 75, 29), QString::fromLatin1(rows[row]), Glyph::None,
                       Tone::Panel, states[k], 0);
-    // Face captions at 13 pixels read better than the strip default here.
     return sheet;
 }
 

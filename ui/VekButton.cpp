@@ -47,7 +47,7 @@ void blendFaces(QImage& work, const QImage& hover, int level)
     }
 }
 
-TVekButton::TVekButton(QWidget* owner) : QWidget(owner)
+TVekButton::TVekButton(QWidget* owner) : TMouseControl(owner)
 {
     work_ = QImage(1, 1, QImage::Format_RGB888);
     hover_ = QImage(1, 1, QImage::Format_RGB888);
@@ -185,14 +185,19 @@ void TVekButton::pointerCrossed(bool entered)
         showFace(entered ? Hover : Normal);
     }
     drawCaption();
-    if (entered)
-        emit OnMouseEnter();
-    else
-        emit OnMouseLeave();
 }
 
-void TVekButton::enterEvent(QEnterEvent*) { pointerCrossed(true); }
-void TVekButton::leaveEvent(QEvent*) { pointerCrossed(false); }
+void TVekButton::enterEvent(QEnterEvent* event)
+{
+    pointerCrossed(true);
+    TMouseControl::enterEvent(event);
+}
+
+void TVekButton::leaveEvent(QEvent* event)
+{
+    pointerCrossed(false);
+    TMouseControl::leaveEvent(event);
+}
 
 void TVekButton::mousePressEvent(QMouseEvent* event)
 {
@@ -201,26 +206,19 @@ void TVekButton::mousePressEvent(QMouseEvent* event)
         level_ = 255;
         showFace(Pressed);
         drawCaption();
-        leftPressed_ = true;
     }
-    emit OnMouseDown(event);
+    TMouseControl::mousePressEvent(event);
 }
 
 void TVekButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = event->button() == Qt::LeftButton && leftPressed_;
     if (event->button() == Qt::LeftButton) {
         stopFade();
         showFace(Hover);
         drawCaption();
-        leftPressed_ = false;
     }
-    emit OnMouseUp(event);
-    if (click && rect().contains(event->position().toPoint()))
-        emit OnClick();
+    TMouseControl::mouseReleaseEvent(event);
 }
-
-void TVekButton::mouseMoveEvent(QMouseEvent* event) { emit OnMouseMove(event); }
 
 void TVekButton::paintEvent(QPaintEvent*)
 {

@@ -1,19 +1,18 @@
 #pragma once
+#include "ui/MouseControl.h"
 #include "ui/Picture.h"
 
 #include <QColor>
-#include <QMouseEvent>
 #include <QImage>
 #include <QString>
 #include <QTimer>
-#include <QWidget>
 
 namespace fw::ui {
 
 // A push button painted from a strip of four equal faces side by side
 // (normal, hover, pressed, disabled). With Ani on it cross-fades from the
 // normal to the hover face in steps of 10 levels every 10 ms.
-class TVekButton : public QWidget {
+class TVekButton : public TMouseControl {
     Q_OBJECT
 public:
     enum Face { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
@@ -30,8 +29,6 @@ public:
     void setMYText(const QString& text);
     QColor MYTextColor() const { return MYTextColor_; }
     void setMYTextColor(const QColor& colour);
-
-    int Tag = 0;
 
     // The strip's bitmap, for windows that redraw a face in place; they make
     // the change visible themselves (by changing Enabled, or Paint()).
@@ -50,14 +47,6 @@ public:
     // What the control shows now.
     const QImage& surface() const { return surface_; }
 
-signals:
-    void OnClick();
-    void OnMouseDown(QMouseEvent* event);
-    void OnMouseUp(QMouseEvent* event);
-    void OnMouseMove(QMouseEvent* event);
-    void OnMouseEnter();
-    void OnMouseLeave();
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -67,7 +56,6 @@ protected:
     void leaveEvent(QEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void pointerCrossed(bool entered);
@@ -88,7 +76,6 @@ private:
     int level_ = 0;
     bool fadingIn_ = false;
     bool fadingOut_ = false;
-    bool leftPressed_ = false;
     QString MYText_;
     QColor MYTextColor_ = QColor(0, 0, 0);
 };

@@ -1,11 +1,10 @@
 #include "ui/VekImage.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace fw::ui {
 
-TVekImage::TVekImage(QWidget* owner) : QWidget(owner) {}
+TVekImage::TVekImage(QWidget* owner) : TMouseControl(owner) {}
 
 void TVekImage::setPicture(const QImage& picture)
 {
@@ -34,25 +33,5 @@ void TVekImage::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, picture_);
     }
 }
-
-void TVekImage::enterEvent(QEnterEvent*) { emit OnMouseEnter(); }
-void TVekImage::leaveEvent(QEvent*) { emit OnMouseLeave(); }
-
-void TVekImage::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    emit OnMouseDown(event);
-}
-
-void TVekImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = pressed_ && event->button() == Qt::LeftButton;
-    pressed_ = false;
-    emit OnMouseUp(event);
-    if (click && rect().contains(event->position().toPoint()))
-        emit OnClick();
-}
-
-void TVekImage::mouseMoveEvent(QMouseEvent* event) { emit OnMouseMove(event); }
 
 } // namespace fw::ui

@@ -1,4 +1,5 @@
-// One QApplication for every test of this program.
+// One QApplication for every test of a Qt test program; add this file to
+// the program with target_sources.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ public:
     void SetUp() override
     {
         static int argc = 1;
-        static char name[] = "test_ui";
+        static char name[] = "fw-test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
     }
