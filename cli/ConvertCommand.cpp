@@ -5,6 +5,7 @@
 #include "TerminalHost.h"
 
 #include "app/core/ClipState.h"
+#include "app/core/FrameFeed.h"
 #include "app/core/FrameGrabber.h"
 #include "app/core/FrameList.h"
 #include "app/core/Generation.h"
@@ -22,6 +23,8 @@
 
 namespace fw::cli {
 namespace {
+
+constexpr size_t kKeptFramesBudget = size_t(512) << 20;
 
 // The output size: the video's, or the one asked for, the missing side
 // following the video's proportion unless that is switched off.
@@ -128,10 +131,19 @@ int convert(const std::vector<std::string>& args)
     TerminalHost host(r.overwrite, r.quiet);
     host.setPhase("Grabbing");
     FrameList frames;
-    grabFrames(source, frames, kStripHeight, [&](int32_t position, int32_t maximum) {
-        host.gaugeRange(0, maximum);
-        host.gaugeValue(position);
-    });
+    // The grab decodes exactly the frames generation would decode again:
+    // keep them processed (within a memory budget) and decode once.
+    ProcessedFrames kept(SamplingRule::forClip(clip).rangeFirstIndex(), kKeptFramesBudget);
+    grabFrames(
+        source, frames, kStripHeight,
+        [&](int32_t position, int32_t maximum) {
+            host.gaugeRange(0, maximum);
+            host.gaugeValue(position);
+        },
+        [&](int64_t record) {
+            if (!r.dryRun)
+                kept.keep(record, decoder, clip);
+        });
     host.finishBar();
     if (frames.shownFrameCount == 0) {
         std::fprintf(stderr, "No frame of the video lies in the range %s to %s.\n",
@@ -146,6 +158,8 @@ int convert(const std::vector<std::string>& args)
     host.setPhase("Writing");
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
+    if (kept.usable())
+        generator.setFrameFeed(kept);
     const GenerationSummary summary = generator.generateOutput(output);
     host.finishBar();
     for (const std::string& file : summary.written)

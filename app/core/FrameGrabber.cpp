@@ -25,7 +25,8 @@ void markRange(FrameList& list, const SamplingRule& rule, int64_t decoded)
 
 }  // namespace
 
-bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress)
+bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress,
+                const GrabTaken& taken)
 {
     TFFDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
@@ -61,6 +62,8 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
             break;
         record.inRange = true;
         list.records.push_back(std::move(record));
+        if (taken)
+            taken(list.count() - 1);
         report(n);
         ++n;
     }

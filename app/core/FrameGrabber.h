@@ -16,11 +16,16 @@ struct FrameList;
 // pending window messages are processed right after it.
 using GrabProgress = std::function<void(int32_t position, int32_t maximum)>;
 
+// Called after a frame was taken as record `index`, while the decoder still
+// holds its picture.
+using GrabTaken = std::function<void(int64_t index)>;
+
 // Runs one grab into `list` with thumbnails `stripHeight` pixels high. Writes
 // the clip's rangeSeconds and rangeFrames (source frames in the range). Ends
 // at the end of the file, at a frame that cannot be decoded, at the frame
 // limit or when list.grabCancelled is set; the range is marked in every case.
 // Returns false when it was cancelled.
-bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {});
+bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {},
+                const GrabTaken& taken = {});
 
 }  // namespace fw

@@ -1,18 +1,15 @@
 #include "app/core/Generation.h"
 
 #include "app/core/ClipState.h"
-#include "app/core/Effects.h"
 #include "app/core/FrameList.h"
 #include "app/core/NumberText.h"
 #include "app/core/OutputNaming.h"
-#include "app/core/OutputResize.h"
 #include "app/core/Rounding.h"
 #include "app/core/SamplingRule.h"
 #include "app/core/StillWriter.h"
 #include "app/core/TVWall.h"
 #include "gif/ColorReduction.h"
 #include "gif/GIFImage.h"
-#include "platform/decoder/FFDecoder.h"
 #include "platform/imaging/AtomicFile.h"
 
 #include <algorithm>
@@ -214,7 +211,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     clip_.rangeSeconds = clip_.currentRangeSeconds();
     clip_.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip_));
     SamplingRule rule = SamplingRule::forClip(clip_);
-    decoder_.Seek(0, rule.seekTargetUs());
+    feed_->seek(rule.seekTargetUs());
 
     int total = int(std::count_if(frames_.records.begin(), frames_.records.end(),
                                   [](const FrameRecord& r) { return r.inRange; }));
@@ -242,7 +239,6 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
 
     StillWriter stills;
     FrameBitmap picture;
-    const ResampleFilter filter = resampleFilterForItem(int(clip_.resizeFilter));
     int64_t v = 0;
     int u = 0;
     bool writeFailed = false;
@@ -250,14 +246,14 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         if (stopRequested_)
             break;
         host_.processPendingMessages();
-        if (decoder_.EndOfStream())
+        if (feed_->endOfStream())
             break;
         if (!rule.takeNext()) {
-            decoder_.DecodeNextFrame();
+            feed_->decodeNext();
             host_.processPendingMessages();
             continue;
         }
-        if (!decoder_.DecodeNextFrame())
+        if (!feed_->decodeNext())
             break;
         if (v >= frames_.count())
             break;
@@ -296,10 +292,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         ++u;
         host_.gaugeValue(u);
         try {
-            decoder_.CopyPicture(picture);
-            resizeToOutput(picture, clip_.videoWidth, clip_.videoHeight, clip_.outputWidth, clip_.outputHeight,
-                           filter);
-            applyEffect(picture, clip_.effectName, EffectVariant::Output);
+            feed_->processed(v - 1, picture);
             host_.processPendingMessages();
             if (wallLayout) {
                 const TVWall::Placement placement = wall.placeOnWall(picture, u >= total);

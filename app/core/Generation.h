@@ -3,6 +3,7 @@
 // with its effect) as an animated GIF, still images or TV walls.
 #pragma once
 
+#include "app/core/FrameFeed.h"
 #include "app/core/GenerationHost.h"
 #include "app/core/OutputChoices.h"
 
@@ -32,9 +33,12 @@ struct GenerationSummary {
 class OutputGenerator {
 public:
     OutputGenerator(TFFDecoder& decoder, ClipState& clip, FrameList& frames, GenerationHost& host)
-        : decoder_(decoder), clip_(clip), frames_(frames), host_(host)
+        : decoderFeed_(decoder, clip), feed_(&decoderFeed_), clip_(clip), frames_(frames), host_(host)
     {
     }
+
+    // Takes the frames from `feed` instead of decoding the range again.
+    void setFrameFeed(FrameFeed& feed) { feed_ = &feed; }
 
     // The run. `choices.delayText` is rewritten as the animated GIF reads it.
     GenerationSummary generateOutput(OutputChoices& choices);
@@ -48,7 +52,8 @@ public:
     void gifProgress(int stage, int percent);
 
 private:
-    TFFDecoder& decoder_;
+    DecoderFeed decoderFeed_;
+    FrameFeed* feed_;
     ClipState& clip_;
     FrameList& frames_;
     GenerationHost& host_;

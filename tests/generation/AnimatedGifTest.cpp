@@ -153,8 +153,7 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
             if (g.frames.records[record++].inRange) {
                 FrameBitmap picture;
                 g.decoder.CopyPicture(picture);
-                resizeToOutput(picture, g.clip.videoWidth, g.clip.videoHeight, 320, 180,
-                               resampleFilterForItem(int(g.clip.resizeFilter)));
+                resizeToOutput(picture, g.clip);
                 reference.push_back(picture);
             }
         }

@@ -1,5 +1,8 @@
 #include "GenerationSupport.h"
 
+#include "app/core/FrameFeed.h"
+#include "app/core/SamplingRule.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -210,4 +213,48 @@ TEST(Generation, TvWallIsWrittenOnceUnderTheNameWithoutNumber)
     ASSERT_GT(bmp.size(), 26u);
     EXPECT_EQ(bmp[18] | bmp[19] << 8, 40 * 5 + 6 * 8);
     EXPECT_EQ(bmp[22] | bmp[23] << 8, 30 * 5 + 6 * 8);
+}
+
+TEST(Generation, FramesKeptFromTheGrabGiveTheSameFilesAsDecodingAgain)
+{
+    for (const OutputFormat format : {OutputFormat::AnimatedGif, OutputFormat::Png}) {
+        GrabbedClip g("sample.mp4", "sample.mp4", 1, 3, 5);
+        g.clip.outputWidth = 200;
+        g.clip.outputHeight = 113;
+        g.clip.effectName = "Emboss";
+        // Grab again, keeping the processed frames as the converter does.
+        FrameList frames;
+        ProcessedFrames kept(SamplingRule::forClip(g.clip).rangeFirstIndex(), size_t(64) << 20);
+        grabFrames(g.source, frames, kStripHeight, {},
+                   [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
+        ASSERT_TRUE(kept.usable());
+        ASSERT_EQ(frames.shownFrameCount, g.frames.shownFrameCount);
+
+        auto run = [&](FrameFeed* feed, const std::string& folder) {
+            fs::create_directory(g.dir.file(folder));
+            ScriptedHost host;
+            OutputChoices choices = stills(format);
+            choices.toFolder = true;
+            choices.folder = g.dir.file(folder);
+            OutputGenerator generator(g.decoder, g.clip, frames, host);
+            if (feed)
+                generator.setFrameFeed(*feed);
+            return generator.generateOutput(choices).written;
+        };
+        const auto decoded = run(nullptr, "decoded");
+        const auto fromGrab = run(&kept, "kept");
+        ASSERT_EQ(decoded.size(), fromGrab.size());
+        ASSERT_FALSE(decoded.empty());
+        for (size_t i = 0; i < decoded.size(); ++i)
+            EXPECT_EQ(readFile(decoded[i]), readFile(fromGrab[i])) << decoded[i];
+    }
+}
+
+TEST(Generation, KeptFramesGiveUpPastTheirBudget)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 4, 1);
+    FrameList frames;
+    ProcessedFrames kept(0, 2 * 160 * 120 * 3);  // room for two pictures
+    grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
+    EXPECT_FALSE(kept.usable());
 }
