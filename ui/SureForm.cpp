@@ -130,7 +130,9 @@ void Tsure_Form::FormActivate()
 
 bool Tsure_Form::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Showing counts as activation too: a window manager that keeps focus
+    // elsewhere must not leave the box without buttons.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         FormActivate();
     return BorderlessDialog::event(event);
 }

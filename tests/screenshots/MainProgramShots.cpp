@@ -10,8 +10,14 @@
 #include "ui/SureForm.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSpinBox>
 
 namespace fw::shots {
 namespace {
@@ -81,6 +87,34 @@ const bool added = [] {
     });
     add(QStringLiteral("message-overwrite"), [] {
         return messageBox(2, QStringLiteral("  The file already exists:\r  clip_0001.gif\r  Do you want to overwrite it?"));
+    });
+    add(QStringLiteral("skin-controls"), [] {
+        // The standard controls the later windows use, in the skin's style.
+        QWidget panel;
+        panel.setStyleSheet(QStringLiteral("QWidget#panel { background: #fbfcfe; }"));
+        panel.setObjectName(QStringLiteral("panel"));
+        auto* grid = new QGridLayout(&panel);
+        auto* gauge = new QProgressBar;
+        gauge->setValue(62);
+        auto* track = new QSlider(Qt::Horizontal);
+        track->setRange(1, 100);
+        track->setValue(80);
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("Animated GIF"), QStringLiteral("JPEG")});
+        auto* spin = new QDoubleSpinBox;
+        spin->setValue(0.1);
+        auto* disabled = new QComboBox;
+        disabled->addItem(QStringLiteral("Disabled"));
+        disabled->setEnabled(false);
+        grid->addWidget(new QLabel(QStringLiteral("Current Progress :")), 0, 0);
+        grid->addWidget(gauge, 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Quality :")), 1, 0);
+        grid->addWidget(track, 1, 1);
+        grid->addWidget(combo, 2, 0);
+        grid->addWidget(spin, 2, 1);
+        grid->addWidget(disabled, 3, 0);
+        panel.resize(360, 150);
+        return render(&panel);
     });
     add(QStringLiteral("help-viewer"), [] {
         ensureWindows();
