@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <numbers>
 
 namespace {
 
@@ -24,7 +25,7 @@ uint8_t channel(double v)
 fw::FrameBitmap patternFrame(int n)
 {
     fw::FrameBitmap b(Width, Height, 24);
-    const double t = 2 * M_PI * n / FrameCount;
+    const double t = 2 * std::numbers::pi * n / FrameCount;
     const double cx = Width / 2.0 + 50 * std::cos(t), cy = Height / 2.0 + 30 * std::sin(2 * t);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
