@@ -212,3 +212,25 @@ TEST(FrameImport, MadeFramesAreAppendedAsTheyAre)
     }
     EXPECT_EQ(image.Frames.Count(), 1);
 }
+
+// Once optimising has released the imported raster, the picture is drawn
+// from the first frame's indices and table.
+TEST(FrameImport, CopyAfterOptimisingShowsTheFirstFrame)
+{
+    TGIFImage image;
+    const FrameBitmap first = Gradient(12, 9), second = Noise(12, 9, 5);
+    image.AddFrame(first);
+    image.AddFrame(second);
+    FrameBitmap before;
+    image.AssignTo(before);
+    image.OptimizeFrames(31, rdNone, 8, dkNearest);
+    image.BuildGlobalColorMap();
+    ASSERT_FALSE(image.Frames[0].CachedBitmap);
+    FrameBitmap after;
+    image.AssignTo(after);
+    ASSERT_EQ(after.width(), 12);
+    ASSERT_EQ(after.height(), 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(after.colorAt(x, y), before.colorAt(x, y)) << x << "," << y;
+}
