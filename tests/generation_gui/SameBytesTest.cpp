@@ -1,0 +1,144 @@
+#include "TerminalHost.h"
+#include "app/core/FrameGrabber.h"
+#include "app/core/FrameList.h"
+#include "app/core/Generation.h"
+#include "app/core/OpenVideo.h"
+#include "app/core/VideoSource.h"
+#include "app/windows/RunFormHost.h"
+#include "tests/support/TempDir.h"
+#include "ui/SureForm.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace fw;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<char> bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Answers every showing of the message box with one of its buttons, and
+// keeps the texts it showed.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(ui::TVekImage* Tsure_Form::*button)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
+            if (!sure_Form->isVisible() || QApplication::activeModalWidget() != sure_Form)
+                return;
+            texts.push_back(sure_text.toStdString());
+            QTest::mousePress(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseRelease(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
+        });
+        timer_.start(20);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+}  // namespace
+
+TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
+{
+    sure_Form = new Tsure_Form;
+    test::TempDir dir;
+    TFFDecoder decoder;
+    ClipState clip;
+    clip.appDir = std::string(FW_BIN_DIR) + "/";
+    VideoSource source(decoder, clip);
+    ASSERT_TRUE(openVideo(source, std::string(FW_FIXTURE_DIR) + "/sample.mp4").opened());
+    clip.rangeStartUs = 1000000;
+    clip.rangeEndUs = 3000000;
+    clip.imagesPerSecond = 4;
+    clip.outputWidth = 240;
+    clip.outputHeight = 135;
+    FrameList frames;
+    grabFrames(source, frames, kStripHeight);
+
+    struct Case { OutputFormat format; int colors; bool dither; };
+    int runNumber = 0;
+    for (const Case c : {Case{OutputFormat::AnimatedGif, 0, true}, Case{OutputFormat::AnimatedGif, 2, false},
+                         Case{OutputFormat::Jpeg, 0, false}, Case{OutputFormat::Bmp, 0, false}}) {
+        auto run = [&](GenerationHost& host, const std::string& folder) {
+            OutputChoices choices;
+            choices.format = c.format;
+            choices.colorReduction = c.colors;
+            choices.dither = c.dither;
+            choices.toFolder = true;
+            choices.folder = dir.file(folder);
+            OutputGenerator generator(decoder, clip, frames, host);
+            return generator.generateOutput(choices).written;
+        };
+        const std::string n = std::to_string(runNumber++);
+        QWidget window;
+        window.resize(476, 640);
+        window.show();
+        QProgressBar gauge(&window);
+        TRunFormHost windowHost(&window, &gauge);
+        int maximum = -1;
+        QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) { maximum = std::max(maximum, v); });
+        BoxAnswerer answerer(&Tsure_Form::cancel_button);  // the finish question: don't open the folder
+        const auto fromWindow = run(windowHost, "window" + n);
+        EXPECT_EQ(answerer.texts, std::vector<std::string>{kFinishText});
+        EXPECT_FALSE(sure_Form->isVisible());
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_GT(maximum, 0);
+
+        cli::TerminalHost terminalHost(cli::OverwritePolicy::No, true);
+        const auto fromTerminal = run(terminalHost, "terminal" + n);
+
+        ASSERT_FALSE(fromWindow.empty());
+        ASSERT_EQ(fromWindow.size(), fromTerminal.size());
+        for (size_t i = 0; i < fromWindow.size(); ++i) {
+            EXPECT_EQ(fs::path(fromWindow[i]).filename(), fs::path(fromTerminal[i]).filename());
+            EXPECT_EQ(bytes(fromWindow[i]), bytes(fromTerminal[i])) << fromWindow[i];
+        }
+    }
+    delete sure_Form;
+    sure_Form = nullptr;
+}
+
+TEST(OutputWindowAndConverter, WindowAnswersTheOverwriteQuestionThroughTheMessageBox)
+{
+    sure_Form = new Tsure_Form;
+    test::TempDir dir;
+    TFFDecoder decoder;
+    ClipState clip;
+    clip.appDir = std::string(FW_BIN_DIR) + "/";
+    VideoSource source(decoder, clip);
+    const std::string video = dir.file("clip.mp4");
+    fs::copy_file(std::string(FW_FIXTURE_DIR) + "/counter-25fps-10s.mp4", video);
+    ASSERT_TRUE(openVideo(source, video).opened());
+    clip.rangeEndUs = 2000000;
+    FrameList frames;
+    grabFrames(source, frames, kStripHeight);
+    std::ofstream(dir.file("clip.gif")) << "old";
+
+    QWidget window;
+    window.show();
+    TRunFormHost host(&window, nullptr);
+    BoxAnswerer answerer(&Tsure_Form::NO_button);
+    OutputChoices choices;
+    OutputGenerator generator(decoder, clip, frames, host);
+    const GenerationSummary summary = generator.generateOutput(choices);
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{std::string("clip.gif\r") + kOverwriteText});
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_TRUE(summary.written.empty());
+    EXPECT_EQ(fs::file_size(dir.file("clip.gif")), 3u);
+    delete sure_Form;
+    sure_Form = nullptr;
+}
