@@ -574,6 +574,38 @@ QImage effectIcon(int tag)
     return image;
 }
 
+QImage effectsBackground()
+{
+    return dialogBackground(QSize(214, 544), QStringLiteral("Effects"));
+}
+
+QImage effectButtonStrip(int tag, const QString& name)
+{
+    const QSize face(192, 40);
+    QImage strip = buttonStrip(face, {}, Glyph::None, Tone::Panel);
+    QImage icon = effectIcon(tag);
+    QPainter p(&strip);
+    antialias(p);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setFont(sansFont(17, true));
+    const QFontMetrics fm(p.font());
+    const std::array states{State::Normal, State::Hover, State::Pressed, State::Disabled};
+    for (int k = 0; k < 4; ++k) {
+        const int shift = states[k] == State::Pressed ? 1 : 0;
+        const int left = k * face.width() + shift;
+        QImage shown = icon;
+        if (states[k] == State::Disabled) {
+            shown = icon.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
+            p.setOpacity(0.45);
+        }
+        p.drawImage(QRect(left + 8, 6 + shift, 28, 28), shown);
+        p.setOpacity(1.0);
+        p.setPen(faceColours(Tone::Panel, states[k]).ink);
+        p.drawText(QPointF(left + 46, 20 + shift + (fm.ascent() - fm.descent()) / 2.0), name);
+    }
+    return strip;
+}
+
 QString styleSheet()
 {
     initSkinResources();

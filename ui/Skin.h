@@ -51,6 +51,12 @@ QImage splashPicture();     // 400 x 220
 // Icon of the effect with this number (0 "None" .. 11 "Blue"), 40 x 40.
 QImage effectIcon(int tag);
 
+// The effects chooser: its background (214 x 544, title bar included) and the
+// four-face strip of one effect's button (faces of 192 x 40 with the effect's
+// icon and name).
+QImage effectsBackground();
+QImage effectButtonStrip(int tag, const QString& name);
+
 // Title bar of a borderless window, with the product mark and `title`.
 void paintTitleBar(QPainter& painter, const QRect& bar, const QString& title);
 // The product mark: a film frame with a play triangle.

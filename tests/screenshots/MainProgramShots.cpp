@@ -7,6 +7,7 @@
 #include "app/windows/SplashForm.h"
 #include "app/windows/Startup.h"
 #include "ui/AboutForm.h"
+#include "ui/Skin.h"
 #include "ui/SureForm.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -87,6 +89,22 @@ const bool added = [] {
     });
     add(QStringLiteral("message-overwrite"), [] {
         return messageBox(2, QStringLiteral("  The file already exists:\r  clip_0001.gif\r  Do you want to overwrite it?"));
+    });
+    add(QStringLiteral("effects-art"), [] {
+        // The effects chooser's artwork, laid out as that window places it:
+        // buttons 192 x 40 at x 8 from y 36, one of them hovered.
+        static const char* const names[] = {"None",    "Black/White", "GrayScale", "Emboss",
+                                            "Invert",  "Blur",        "Sharpen",   "Noise",
+                                            "Brighten", "Red",        "Green",     "Blue"};
+        QImage image = ui::skin::effectsBackground();
+        QPainter painter(&image);
+        for (int tag = 0; tag < 12; ++tag) {
+            const QImage strip = ui::skin::effectButtonStrip(tag, QLatin1String(names[tag]));
+            const int face = tag == 4 ? 1 : 0;
+            painter.drawImage(QPoint(8, 36 + 40 * tag), strip, QRect(face * 192, 0, 192, 40));
+        }
+        painter.drawImage(QPoint(149, 1), ui::skin::closeStrip(), QRect(0, 0, 56, 22));
+        return image;
     });
     add(QStringLiteral("skin-controls"), [] {
         // The standard controls the later windows use, in the skin's style.
