@@ -1,11 +1,6 @@
 #include "TerminalHost.h"
-#include "app/core/FrameGrabber.h"
-#include "app/core/FrameList.h"
-#include "app/core/Generation.h"
-#include "app/core/OpenVideo.h"
-#include "app/core/VideoSource.h"
 #include "app/windows/RunFormHost.h"
-#include "tests/support/TempDir.h"
+#include "tests/generation/GenerationSupport.h"
 #include "ui/SureForm.h"
 
 #include <QApplication>
@@ -55,19 +50,10 @@ private:
 TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
 {
     sure_Form = new Tsure_Form;
-    test::TempDir dir;
-    TFFDecoder decoder;
-    ClipState clip;
-    clip.appDir = std::string(FW_BIN_DIR) + "/";
-    VideoSource source(decoder, clip);
-    ASSERT_TRUE(openVideo(source, std::string(FW_FIXTURE_DIR) + "/sample.mp4").opened());
-    clip.rangeStartUs = 1000000;
-    clip.rangeEndUs = 3000000;
-    clip.imagesPerSecond = 4;
-    clip.outputWidth = 240;
-    clip.outputHeight = 135;
-    FrameList frames;
-    grabFrames(source, frames, kStripHeight);
+    test::GrabbedClip g("sample.mp4", "sample.mp4", 1, 3, 4);
+    ASSERT_TRUE(g.opened);
+    g.clip.outputWidth = 240;
+    g.clip.outputHeight = 135;
 
     struct Case { OutputFormat format; int colors; bool dither; };
     int runNumber = 0;
@@ -79,9 +65,8 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
             choices.colorReduction = c.colors;
             choices.dither = c.dither;
             choices.toFolder = true;
-            choices.folder = dir.file(folder);
-            OutputGenerator generator(decoder, clip, frames, host);
-            return generator.generateOutput(choices).written;
+            choices.folder = g.dir.file(folder);
+            return g.generate(host, choices).written;
         };
         const std::string n = std::to_string(runNumber++);
         QWidget window;
@@ -115,30 +100,20 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
 TEST(OutputWindowAndConverter, WindowAnswersTheOverwriteQuestionThroughTheMessageBox)
 {
     sure_Form = new Tsure_Form;
-    test::TempDir dir;
-    TFFDecoder decoder;
-    ClipState clip;
-    clip.appDir = std::string(FW_BIN_DIR) + "/";
-    VideoSource source(decoder, clip);
-    const std::string video = dir.file("clip.mp4");
-    fs::copy_file(std::string(FW_FIXTURE_DIR) + "/counter-25fps-10s.mp4", video);
-    ASSERT_TRUE(openVideo(source, video).opened());
-    clip.rangeEndUs = 2000000;
-    FrameList frames;
-    grabFrames(source, frames, kStripHeight);
-    std::ofstream(dir.file("clip.gif")) << "old";
+    test::GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);
+    ASSERT_TRUE(g.opened);
+    std::ofstream(g.dir.file("clip.gif")) << "old";
 
     QWidget window;
     window.show();
     TRunFormHost host(&window, nullptr);
     BoxAnswerer answerer(&Tsure_Form::NO_button);
     OutputChoices choices;
-    OutputGenerator generator(decoder, clip, frames, host);
-    const GenerationSummary summary = generator.generateOutput(choices);
+    const GenerationSummary summary = g.generate(host, choices);
     EXPECT_EQ(answerer.texts, std::vector<std::string>{std::string("clip.gif\r") + kOverwriteText});
     EXPECT_EQ(summary.skipped, 1);
     EXPECT_TRUE(summary.written.empty());
-    EXPECT_EQ(fs::file_size(dir.file("clip.gif")), 3u);
+    EXPECT_EQ(fs::file_size(g.dir.file("clip.gif")), 3u);
     delete sure_Form;
     sure_Form = nullptr;
 }
