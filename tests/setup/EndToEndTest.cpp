@@ -78,8 +78,8 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
         SCOPED_TRACE(kPayloadTargets[n - 1].path);
         const QByteArray built = readFile(kPayloadFiles[n - 1]);
         EXPECT_EQ(readFile(dir + kPayloadTargets[n - 1].path), built);
-        if (!built.isEmpty())
-            EXPECT_GE(installer.indexOf(built), 0);
+        ASSERT_FALSE(built.isEmpty());
+        EXPECT_GE(installer.indexOf(built), 0);
     }
     EXPECT_TRUE(QFileInfo(dir + "LibAV").isDir());
 
@@ -166,8 +166,6 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     ASSERT_TRUE(fw::libav::load((dir + "LibAV").toStdString(), &error)) << error;
     const QByteArray maps = readFile("/proc/self/maps");
     EXPECT_TRUE(maps.contains(QFile::encodeName(dir + "LibAV/libavcodec.so.59"))) << "not mapped from the install";
-    if (readFile(kPayloadFiles[1]).isEmpty())
-        GTEST_SKIP() << "the build makes no main program and help file yet";
     // The help file is a compiled HTML help file, found whatever its letter case.
     EXPECT_TRUE(readFile(dir + "Framewright HELP.CHM").startsWith("ITSF"));
 
