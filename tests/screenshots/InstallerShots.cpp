@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace fw::shots {
 namespace {
@@ -33,7 +34,10 @@ public:
     ~TemporaryHome()
     {
         for (const auto& [name, value] : saved_)
-            value.isNull() ? qunsetenv(name) : void(qputenv(name, value));
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
     }
     QString path() const { return dir_.path(); }
 
