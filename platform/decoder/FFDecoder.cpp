@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace fw {
@@ -108,7 +109,14 @@ bool TFFDecoder::OpenFile(const std::string& path)
     if (!packet_ || !frame_ || !pending_)
         return fail("Out of memory.");
 
-    int r = av.avformat_open_input(&format_, path.c_str(), nullptr, nullptr);
+    // A local file only: an absolute path is never read as "protocol:...",
+    // and a playlist inside the file may not reach out to the network.
+    std::error_code ignored;
+    const std::string local = std::filesystem::absolute(path, ignored).string();
+    AVDictionary* options = nullptr;
+    av.av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int r = av.avformat_open_input(&format_, local.c_str(), nullptr, &options);
+    av.av_dict_free(&options);
     if (r < 0) {
         format_ = nullptr;
         return fail(path + ": " + libav::errorText(r));

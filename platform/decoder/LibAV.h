@@ -40,6 +40,8 @@ namespace fw::libav {
     X(avutil, av_opt_set_int)                                  \
     X(avutil, av_opt_set_double)                               \
     X(avutil, av_dict_get)                                     \
+    X(avutil, av_dict_set)                                     \
+    X(avutil, av_dict_free)                                    \
     X(avcodec, avcodec_find_decoder)                           \
     X(avcodec, avcodec_alloc_context3)                         \
     X(avcodec, avcodec_free_context)                           \

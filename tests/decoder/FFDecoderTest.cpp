@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 using fw::kNoTimeUs;
@@ -227,6 +228,29 @@ TEST_F(Decoder, EachOpenReplacesTheLastFile)
     EXPECT_EQ(video.width, 160);
     EXPECT_EQ(nextCounter(), 0);
     EXPECT_EQ(picture.width(), 160);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Decoder, OpensLocalFilesWhateverTheirName)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "fw-test-odd-names";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Looks like FFmpeg's protocol syntax; it is just a file here.
+    fs::copy_file(path("size-640x480.mp4"), dir / "concat:a.mp4|b.mp4");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const bool opened = dec.OpenFile("concat:a.mp4|b.mp4");
+    fs::current_path(before);
+    EXPECT_TRUE(opened) << dec.LastError();
+    fw::TVideoStreamInfo video;
+    dec.GetVideoStreamInfo(video);
+    EXPECT_EQ(video.width, 640);
+    fs::remove_all(dir);
 }
 
 }  // namespace
