@@ -207,6 +207,23 @@ TEST(VekButton, DisabledButtonKeepsItsFaceButReportsEntryAndExit)
     EXPECT_EQ(left.count(), 1);
 }
 
+TEST(VekButton, DisabledButtonReportsRealPointerCrossings)
+{
+    // Pointer moves over the window, dispatched by Qt as on a desktop.
+    ShownButton b;
+    b.button->move(50, 30);
+    b.button->setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.window));
+    QSignalSpy entered(b.button, &TVekButton::OnMouseEnter);
+    QSignalSpy left(b.button, &TVekButton::OnMouseLeave);
+    QTest::mouseMove(&b.window, QPoint(5, 5));
+    QTest::mouseMove(&b.window, QPoint(60, 40));
+    QTest::mouseMove(&b.window, QPoint(5, 5));
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(shown(*b.button), kFaces[TVekButton::Disabled]);
+}
+
 TEST(VekButton, WithoutAnimationFacesSwapAtOnce)
 {
     ShownButton b;
