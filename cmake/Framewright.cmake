@@ -29,5 +29,5 @@ function(fw_test name dir)
     FW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FW_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     FW_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
