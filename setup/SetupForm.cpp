@@ -2,7 +2,7 @@
 
 #include "platform/shell/Administrator.h"
 #include "platform/shell/ProgramStart.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 #include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"
 #include "setup/kit/TipBox.h"

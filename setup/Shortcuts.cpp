@@ -4,7 +4,7 @@
 
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/TipBox.h"
 

@@ -5,7 +5,7 @@
 #include "platform/shell/ProgramManager.h"
 #include "platform/shell/ProgramStart.h"
 #include "platform/shell/RegistryStore.h"
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"

@@ -1,11 +1,11 @@
-#include "platform/shell/SpecialFolders.h"
+#include "platform/shell/UserFolders.h"
 #include "tests/shell/ShellTestHome.h"
 
 using namespace fw::shell;
 
-using SpecialFolders = ShellTestHome;
+using UserFolders = ShellTestHome;
 
-TEST_F(SpecialFolders, FollowTheFreedesktopRules)
+TEST_F(UserFolders, FollowTheFreedesktopRules)
 {
     struct Case {
         const char* what;
@@ -45,7 +45,7 @@ TEST_F(SpecialFolders, FollowTheFreedesktopRules)
     }
 }
 
-TEST_F(SpecialFolders, UnknownWithoutAHome)
+TEST_F(UserFolders, UnknownWithoutAHome)
 {
     qunsetenv("HOME");
     EXPECT_TRUE(documentsFolder().isEmpty());
