@@ -4,7 +4,7 @@
 
 namespace fw::install {
 
-// The end-user licence agreement shown on the licence page.
+// The licence shown on the licence page: the notice and the full GNU GPL text.
 QString licenceText();
 
 } // namespace fw::install
