@@ -87,11 +87,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
         appDir += QLatin1Char('/');
     addresses = ProductAddresses::fromSetupIni(appDir);
     lastOutputPath.clear();
-
-    // Clip state, the seek bar buffer, the frame list, the decoder and the
-    // working frame bitmap are set up here by the video source work; the
-    // thread mouse hook for the timeline markers is installed by the
-    // timeline work.
+    clip.appDir = appDir.toStdString();
 
     buildShellButtons();
     buildSourceArea();

@@ -1,5 +1,9 @@
 #pragma once
+#include "app/core/ClipState.h"
+#include "app/core/FrameList.h"
+#include "app/core/VideoSource.h"
 #include "app/windows/ProductAddresses.h"
+#include "platform/decoder/FFDecoder.h"
 #include "ui/HelpViewer.h"
 #include "ui/VekButton.h"
 #include "ui/VekImage.h"
@@ -30,6 +34,14 @@ public:
     // The last file the output window wrote; empty until then.
     QString lastOutputPath;
     ProductAddresses addresses;
+
+    // The clip workspace the main window owns: the record of the loaded clip
+    // and the choices, the program's one decoder, the source that decodes for
+    // the preview, and the grabbed frames the output window works on.
+    ClipState clip;
+    TFFDecoder FAVProbe;
+    VideoSource video{FAVProbe, clip};
+    FrameList frameList;
 
     ui::TVekImage* MAIN_IMAGE;
     ui::TVekImage* main_button3;  // hidden: the message box's face sheet
