@@ -12,7 +12,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libavdevice-dev libavfilter-dev libpostproc-dev
   # still-image writers
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev libopenjp2-7-dev
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev libopenjp2-7-dev libimagequant-dev
   # help file: compiler and reader
   fp-utils libchm-dev
   # tests and benchmarks

@@ -1,6 +1,7 @@
 #include "app/core/Generation.h"
 
 #include "app/core/ClipState.h"
+#include "app/core/FrameSpool.h"
 #include "app/core/FrameList.h"
 #include "app/core/NumberText.h"
 #include "app/core/OutputNaming.h"
@@ -11,6 +12,7 @@
 #include "gif/ColorReduction.h"
 #include "gif/GIFImage.h"
 #include "platform/imaging/AtomicFile.h"
+#include "platform/imaging/Quantizer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,32 +58,46 @@ uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host)
     return uint16_t(std::clamp<int64_t>(roundHalfEven(seconds * 100.0), 0, 65535));
 }
 
+// Frames of the shared-palette strip held in memory before the rest goes to
+// a temporary file.
+constexpr size_t kStripMemoryBudget = size_t(128) << 20;
+
+// One colour fewer than a GIF table holds, so the optimiser can still give a
+// frame its transparent colour and keep only what changed.
+constexpr int kSharedPaletteColours = 255;
+
 // The animated GIF under construction, with its shared-palette strip when
 // every frame is to share one palette.
 class GifAssembly {
 public:
-    GifAssembly(const OutputChoices& choices, bool sharedPalette) : sharedPalette_(sharedPalette)
+    GifAssembly(const OutputChoices& choices, bool sharedPalette)
+        : sharedPalette_(sharedPalette), strip_(kStripMemoryBudget)
     {
         image_.ReductionMethod = reductionForItem(choices.colorReduction);
         image_.DitherKind = choices.dither ? gif::dkFloydSteinberg : gif::dkNearest;
+        if (sharedPalette_)
+            palette_.emplace(kSharedPaletteColours);
     }
 
-    // One processed frame: into the strip, or straight into the image.
+    // One processed frame: counted into the shared palette and kept in the
+    // strip, or straight into the image.
     void add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
     {
-        if (sharedPalette_)
-            bands_.push_back(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
-        else
+        if (sharedPalette_) {
+            palette_->addPicture(picture);
+            strip_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
+        } else {
             append(picture, choices, host);
+        }
     }
 
-    bool empty() const { return bands_.empty() && image_.Frames.Count() == 0; }
+    bool empty() const { return strip_.empty() && image_.Frames.Count() == 0; }
 
     // Builds the final image and writes it to path; false when it could not be written.
     bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator)
     {
         if (sharedPalette_) {
-            host.gaugeRange(0, std::max<int>(0, int(bands_.size()) - 1));
+            host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
             host.gaugeValue(0);
             host.processPendingMessages();
             host.setBusyCursor(true);
@@ -129,42 +145,26 @@ private:
     }
 
     // One palette of at most 256 colours for the whole strip of frames; each
-    // band of the reduced strip then becomes a frame carrying only its colours.
+    // frame, remapped to it, carries only its colours.
     void assembleSharedPalette(OutputChoices& choices, GenerationHost& host)
     {
-        const int width = bands_.front().width(), height = bands_.front().height();
-        FrameBitmap strip(width, height * int(bands_.size()), 24);
-        for (size_t n = 0; n < bands_.size(); ++n) {
-            strip.draw(bands_[n], 0, int(n) * height);
-            bands_[n] = FrameBitmap();
-        }
-        bands_.clear();
-        const int count = height > 0 ? strip.height() / height : 0;
-        const FrameBitmap reduced = gif::ReduceToPalette(strip, gif::rdOctree, image_.DitherKind, 8);
-        strip = FrameBitmap();
-        FrameBitmap band(width, height, 24);
-        const auto& table = reduced.colorTable();
-        for (int n = 0; n < count; ++n) {
-            for (int y = 0; y < height; ++y) {
-                const uint8_t* in = reduced.scanLine(n * height + y);
-                uint8_t* out = band.scanLine(y);
-                for (int x = 0; x < width; ++x, out += 3) {
-                    const Rgb& c = table[in[x]];
-                    out[0] = c.b;
-                    out[1] = c.g;
-                    out[2] = c.r;
-                }
-            }
-            host.gaugeValue(n);
+        palette_->makePalette();
+        const bool dither = image_.DitherKind != gif::dkNearest;
+        FrameBitmap band;
+        for (size_t n = 0; n < strip_.size(); ++n) {
+            strip_.take(n, band);
+            const FrameBitmap indexed = palette_->remap(band, dither);
+            host.gaugeValue(int(n));
             host.waitPumping(10);
-            append(band, choices, host);
+            append(indexed, choices, host);
             host.waitPumping(50);
         }
     }
 
     gif::TGIFImage image_;
     bool sharedPalette_;
-    std::vector<FrameBitmap> bands_;
+    std::optional<imaging::Quantizer> palette_;
+    FrameSpool strip_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gif/ColorReduction.h"
+#include "platform/imaging/Quantizer.h"
 
 namespace fw::imaging {
 
@@ -40,18 +41,12 @@ FrameBitmap toDepth(const FrameBitmap& picture, int depth)
         return picture;
     if (depth == 1)
         return toMonochrome(picture, gif::dkNearest);
-    const FrameBitmap raster = gif::ReduceToPalette(picture, gif::rdOctree, gif::dkNearest, depth);
-    uint8_t highest = 0;
-    for (int y = 0; y < raster.height(); ++y) {
-        const uint8_t* row = raster.scanLine(y);
-        highest = std::max(highest, *std::max_element(row, row + raster.width()));
-    }
-    const size_t used = std::max<size_t>(2, size_t(highest) + 1);
-    if (depth == 8) {
-        FrameBitmap out = raster;
-        out.colorTable().resize(used);
-        return out;
-    }
+    // A palette made for the picture, dithered so that 16 colours still show smooth shading.
+    FrameBitmap raster = quantizePicture(picture, 1 << depth, true);
+    const size_t used = std::max<size_t>(2, raster.colorTable().size());
+    raster.colorTable().resize(used);
+    if (depth == 8)
+        return raster;
     return packIndexed(raster, depth, used);
 }
 

@@ -1,6 +1,6 @@
 // Bringing a picture to the depth a writer stores: true colour, or a palette
-// made from the picture by the GIF engine (octree colours, nearest mapping;
-// black and white through its monochrome reduction).
+// made from the picture by libimagequant (black and white through the GIF
+// engine's monochrome reduction).
 #pragma once
 
 #include "gif/GIFTypes.h"
@@ -15,8 +15,8 @@ FrameBitmap toTrueColor(const FrameBitmap& picture);
 FrameBitmap toMonochrome(const FrameBitmap& picture, gif::TDitherKind dither);
 
 // The picture at 1, 4, 8 or 24 bits. An indexed picture already of that depth
-// is returned as it is; otherwise 4 and 8 bits get an octree palette of the
-// picture's colours, its table cut to the entries used.
+// is returned as it is; otherwise 4 and 8 bits get a palette of at most 16 or
+// 256 colours made for the picture, the picture dithered onto it.
 FrameBitmap toDepth(const FrameBitmap& picture, int depth);
 
 }  // namespace fw::imaging

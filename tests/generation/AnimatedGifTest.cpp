@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <filesystem>
@@ -113,24 +114,93 @@ TEST(AnimatedGif, BestQualityFramesShareOnePaletteOfAtMost256Colours)
     GrabbedClip g("sample.mp4", "sample.mp4", 0, 2, 5);
     g.clip.outputWidth = 160;
     g.clip.outputHeight = 90;
-    ScriptedHost host;
-    OutputChoices choices;  // "Best Quality (slowest)", dithered
-    g.generate(host, choices);
-    const auto gif = decodeFile(g.dir.file("sample.gif"));
-    ASSERT_TRUE(gif.ok) << gif.error;
-    ASSERT_GE(gif.frames.size(), 8u);
-    std::set<uint32_t> colours;
-    for (const auto& f : gif.frames)
-        for (uint8_t index : f.pixels)
-            if (int(index) != f.transparent) {
-                const Rgb c = f.colors[index];
-                colours.insert(makeColor(c.r, c.g, c.b));
-            }
-    EXPECT_LE(colours.size(), 256u);
-    EXPECT_GT(colours.size(), 16u);
+    for (const bool dither : {true, false}) {
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;  // "Best Quality (slowest)"
+        choices.dither = dither;
+        g.generate(host, choices);
+        const auto gif = decodeFile(g.dir.file("sample.gif"));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_GE(gif.frames.size(), 8u);
+        // The first frame carries the whole palette; every frame shows only its colours.
+        std::set<uint32_t> palette;
+        for (const Rgb& c : gif.frames[0].colors)
+            palette.insert(makeColor(c.r, c.g, c.b));
+        EXPECT_LE(gif.frames[0].colors.size(), 256u);
+        EXPECT_GT(palette.size(), 64u);
+        std::set<uint32_t> used;
+        for (size_t i = 0; i < gif.frames.size(); ++i)
+            for (uint8_t index : gif.frames[i].pixels)
+                if (int(index) != gif.frames[i].transparent) {
+                    const Rgb c = gif.frames[i].colors[index];
+                    used.insert(makeColor(c.r, c.g, c.b));
+                    ASSERT_TRUE(palette.count(makeColor(c.r, c.g, c.b))) << "frame " << i;
+                }
+        EXPECT_GT(used.size(), 64u);
+        // Frames that repeat their predecessor are kept small by transparency.
+        EXPECT_GE(std::count_if(gif.frames.begin(), gif.frames.end(), [](const auto& f) { return f.transparent >= 0; }),
+                  1);
+    }
 }
 
-// How close each colour reduction stays to the resized source frames.
+namespace {
+
+// Every taken frame is the same smooth gradient, far more colours than a
+// palette holds, its lower half a copy of its upper half.
+class GradientFeed : public FrameFeed {
+public:
+    void seek(int64_t) override {}
+    bool endOfStream() const override { return false; }
+    bool decodeNext() override { return true; }
+    void processed(int64_t, FrameBitmap& out) override
+    {
+        out.resize(400, 60, 24);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const int row = y % 30;
+                out.setPixel(x, y, makeColor(uint8_t(x * 255 / 399), uint8_t(row * 255 / 29),
+                                             uint8_t(64 + (x + 4 * row) / 4)));
+            }
+    }
+};
+
+}  // namespace
+
+TEST(AnimatedGif, BestQualityWithoutDitherColorShowsNoDitheringPatternOnAGradient)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
+    ASSERT_GE(g.frames.shownFrameCount, 3);
+    GradientFeed gradient;
+    int alternations[2] = {0, 0};
+    for (const bool dither : {false, true}) {
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;
+        choices.dither = dither;
+        OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+        generator.setFrameFeed(gradient);
+        ASSERT_EQ(generator.generateOutput(choices).written.size(), 1u);
+        const auto gif = decodeFile(g.dir.file("clip.gif"));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        const auto screen = gif::test::Composite(gif).front();
+        auto at = [&](int x, int y) { return screen[size_t(y * gif.width + x)]; };
+        // The pattern of dithering: a pixel unlike both its neighbours, which are alike.
+        bool halvesAlike = true;
+        for (int y = 0; y < gif.height; ++y)
+            for (int x = 1; x + 1 < gif.width; ++x) {
+                alternations[dither] += at(x - 1, y) == at(x + 1, y) && at(x, y) != at(x - 1, y);
+                halvesAlike = halvesAlike && (y < 30 || at(x, y) == at(x, y - 30));
+            }
+        // Without dithering each colour has its one answer: the halves come out alike.
+        if (!dither)
+            EXPECT_TRUE(halvesAlike);
+    }
+    const int pixels = 400 * 60;
+    EXPECT_LT(alternations[0], pixels / 200);
+    EXPECT_GT(alternations[1], pixels / 20);
+}
+
 TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
 {
     GrabbedClip g("sample.mp4", "sample.mp4", 0, 2, 2);
@@ -163,7 +233,7 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
     // measured against the grey of the source; the four greys take the nearest
     // colour, so saturated colours land far from their brightness.
     struct Case { int reduction; bool dither; bool grey; double minimumPsnr; };
-    for (const Case c : {Case{0, true, false, 33}, Case{0, false, false, 34}, Case{1, false, false, 31},
+    for (const Case c : {Case{0, true, false, 40}, Case{0, false, false, 40}, Case{1, false, false, 31},
                          Case{2, false, false, 25}, Case{2, true, false, 29}, Case{3, false, true, 40},
                          Case{4, false, false, 23}, Case{5, false, false, 4.5}, Case{6, false, true, 9}}) {
         ScriptedHost host;

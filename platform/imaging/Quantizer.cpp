@@ -1,0 +1,148 @@
+#include "platform/imaging/Quantizer.h"
+
+#include <libimagequant.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace fw::imaging {
+namespace {
+
+// libimagequant reads RGBA rows; ours are blue-green-red, 24 or 32 bits.
+struct RowSource {
+    const FrameBitmap* picture;
+};
+
+void readRow(liq_color out[], int row, int width, void* user)
+{
+    const FrameBitmap& picture = *static_cast<RowSource*>(user)->picture;
+    const uint8_t* in = picture.scanLine(row);
+    const int step = picture.bitsPerPixel() / 8;
+    for (int x = 0; x < width; ++x, in += step)
+        out[x] = liq_color{in[2], in[1], in[0], 255};
+}
+
+// Keeps the true-colour form and its row source alive for as long as the
+// quantizer's image reads from them.
+class Image {
+public:
+    Image(liq_attr* attr, const FrameBitmap& picture)
+        : trueColour_(picture.indexed() ? picture.converted(24) : FrameBitmap()),
+          source_{picture.indexed() ? &trueColour_ : &picture}
+    {
+        image_ = liq_image_create_custom(attr, readRow, &source_, picture.width(), picture.height(), 0);
+        if (!image_)
+            throw std::runtime_error("the picture cannot be quantized");
+    }
+    ~Image()
+    {
+        if (image_)
+            liq_image_destroy(image_);
+    }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    liq_image* get() const { return image_; }
+
+private:
+    FrameBitmap trueColour_;
+    RowSource source_;
+    liq_image* image_ = nullptr;
+};
+
+std::vector<Rgb> paletteOf(liq_result* result)
+{
+    const liq_palette* palette = liq_get_palette(result);
+    std::vector<Rgb> colours;
+    for (unsigned i = 0; i < palette->count; ++i)
+        colours.push_back(Rgb{palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    return colours;
+}
+
+}  // namespace
+
+Quantizer::Quantizer(int maxColours)
+{
+    attr_ = liq_attr_create();
+    if (!attr_)
+        throw std::bad_alloc();
+    liq_set_max_colors(attr_, maxColours);
+    histogram_ = liq_histogram_create(attr_);
+    if (!histogram_) {
+        liq_attr_destroy(attr_);
+        throw std::bad_alloc();
+    }
+}
+
+Quantizer::~Quantizer()
+{
+    if (result_)
+        liq_result_destroy(result_);
+    liq_histogram_destroy(histogram_);
+    liq_attr_destroy(attr_);
+}
+
+void Quantizer::addPicture(const FrameBitmap& picture)
+{
+    if (picture.empty())
+        return;
+    Image image(attr_, picture);
+    if (liq_histogram_add_image(histogram_, attr_, image.get()) != LIQ_OK)
+        throw std::runtime_error("the picture cannot be quantized");
+}
+
+void Quantizer::makePalette()
+{
+    liq_result* made = nullptr;
+    if (liq_histogram_quantize(histogram_, attr_, &made) != LIQ_OK || !made)
+        throw std::runtime_error("no palette could be made");
+    const liq_palette* madePalette = liq_get_palette(made);
+    // Remapping refines a palette towards each picture it maps; a palette
+    // shared by many pictures must stay as it is, so its colours go into a
+    // result of their own as fixed colours.
+    liq_histogram* fixed = liq_histogram_create(attr_);
+    std::vector<liq_histogram_entry> entries;
+    for (unsigned i = 0; i < madePalette->count; ++i) {
+        liq_histogram_add_fixed_color(fixed, madePalette->entries[i], 0);
+        entries.push_back(liq_histogram_entry{madePalette->entries[i], 1});
+    }
+    liq_result_destroy(made);
+    if (result_)
+        liq_result_destroy(result_);
+    result_ = nullptr;
+    const bool ok = liq_histogram_add_colors(fixed, attr_, entries.data(), int(entries.size()), 0) == LIQ_OK &&
+                    liq_histogram_quantize(fixed, attr_, &result_) == LIQ_OK && result_;
+    liq_histogram_destroy(fixed);
+    if (!ok)
+        throw std::runtime_error("no palette could be made");
+    palette_ = paletteOf(result_);
+}
+
+FrameBitmap Quantizer::remap(const FrameBitmap& picture, bool dither)
+{
+    if (!result_)
+        throw std::logic_error("remap before the palette is made");
+    FrameBitmap out(picture.width(), picture.height(), 8);
+    out.colorTable() = palette_;
+    if (picture.empty())
+        return out;
+    liq_set_dithering_level(result_, dither ? 1.0f : 0.0f);
+    Image image(attr_, picture);
+    std::vector<unsigned char*> rows(size_t(out.height()));
+    for (int y = 0; y < out.height(); ++y)
+        rows[size_t(y)] = out.scanLine(y);
+    if (liq_write_remapped_image_rows(result_, image.get(), rows.data()) != LIQ_OK)
+        throw std::runtime_error("the picture cannot be remapped");
+    return out;
+}
+
+FrameBitmap quantizePicture(const FrameBitmap& picture, int maxColours, bool dither)
+{
+    if (picture.empty())
+        return FrameBitmap(picture.width(), picture.height(), 8);
+    Quantizer quantizer(maxColours);
+    quantizer.addPicture(picture);
+    quantizer.makePalette();
+    return quantizer.remap(picture, dither);
+}
+
+}  // namespace fw::imaging

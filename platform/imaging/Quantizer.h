@@ -1,0 +1,43 @@
+// Palettes made by libimagequant: one palette for a whole series of pictures
+// (the histogram of all of them), or one for a single picture, and pictures
+// remapped to it with or without its dithering.
+#pragma once
+
+#include "platform/bitmap/FrameBitmap.h"
+
+#include <vector>
+
+struct liq_attr;
+struct liq_histogram;
+struct liq_result;
+
+namespace fw::imaging {
+
+class Quantizer {
+public:
+    explicit Quantizer(int maxColours);
+    ~Quantizer();
+    Quantizer(const Quantizer&) = delete;
+    Quantizer& operator=(const Quantizer&) = delete;
+
+    // Counts the picture's colours into the histogram (any depth).
+    void addPicture(const FrameBitmap& picture);
+    // Makes the palette from every picture added so far; throws when none was.
+    void makePalette();
+    // The palette, at most maxColours entries; empty before makePalette.
+    const std::vector<Rgb>& palette() const { return palette_; }
+    // The picture as an 8-bit raster whose table is the palette.
+    FrameBitmap remap(const FrameBitmap& picture, bool dither);
+
+private:
+    liq_attr* attr_ = nullptr;
+    liq_histogram* histogram_ = nullptr;
+    liq_result* result_ = nullptr;
+    std::vector<Rgb> palette_;
+};
+
+// The picture reduced to a palette of its own of at most maxColours colours:
+// an 8-bit raster whose table holds just that palette.
+FrameBitmap quantizePicture(const FrameBitmap& picture, int maxColours, bool dither);
+
+}  // namespace fw::imaging

@@ -1,0 +1,119 @@
+#include "platform/imaging/Quantizer.h"
+#include "ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+using namespace fw;
+using namespace fw::imaging;
+
+namespace {
+
+// A moving colour field with noise: far more than 256 colours per picture.
+FrameBitmap busyPicture(int frame, int width = 120, int height = 70)
+{
+    std::mt19937 random{uint32_t(frame)};
+    FrameBitmap p(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random() % 24);
+            p.setPixel(x, y, makeColor(uint8_t((x * 2 + frame * 9) & 255), uint8_t((y * 3 + noise) & 255),
+                                       uint8_t((x + y + frame * 17 + noise) & 255)));
+        }
+    return p;
+}
+
+// Grey rising from left to right, the same on every row.
+FrameBitmap greyRamp(int width, int height)
+{
+    FrameBitmap p(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t v = uint8_t(x * 255 / (width - 1));
+            p.setPixel(x, y, makeColor(v, v, v));
+        }
+    return p;
+}
+
+// How often the colour changes between neighbours along row y.
+int changesAlongRow(const FrameBitmap& indexed, int y)
+{
+    int changes = 0;
+    for (int x = 1; x < indexed.width(); ++x)
+        changes += indexed.colorAt(x, y) != indexed.colorAt(x - 1, y);
+    return changes;
+}
+
+}  // namespace
+
+TEST(Quantizer, SharedPaletteKeepsItsLimitAndEveryRemappedPictureUsesOnlyIt)
+{
+    for (const bool dither : {false, true}) {
+        Quantizer quantizer(255);
+        std::vector<FrameBitmap> pictures;
+        for (int frame = 0; frame < 5; ++frame) {
+            pictures.push_back(busyPicture(frame));
+            quantizer.addPicture(pictures.back());
+        }
+        quantizer.makePalette();
+        const std::vector<Rgb> palette = quantizer.palette();
+        ASSERT_LE(palette.size(), 255u);
+        ASSERT_GT(palette.size(), 100u);
+        for (const FrameBitmap& picture : pictures) {
+            const FrameBitmap indexed = quantizer.remap(picture, dither);
+            ASSERT_EQ(indexed.bitsPerPixel(), 8);
+            ASSERT_EQ(indexed.width(), picture.width());
+            EXPECT_EQ(indexed.colorTable(), palette);
+            for (int y = 0; y < indexed.height(); ++y) {
+                const uint8_t* row = indexed.scanLine(y);
+                ASSERT_TRUE(std::all_of(row, row + indexed.width(), [&](uint8_t i) { return i < palette.size(); }));
+            }
+        }
+    }
+}
+
+TEST(Quantizer, FewColoursAreKeptExactly)
+{
+    const FrameBitmap picture = test::sixColourPicture();
+    for (const int colours : {16, 256}) {
+        const FrameBitmap indexed = quantizePicture(picture, colours, true);
+        EXPECT_LE(indexed.colorTable().size(), 6u);
+        EXPECT_EQ(test::rgbBytes(indexed), test::rgbBytes(picture)) << colours << " colours";
+    }
+}
+
+TEST(Quantizer, WithoutDitheringAFlatGradientShowsPlainBandsWithDitheringAPattern)
+{
+    const FrameBitmap ramp = greyRamp(512, 24);
+    Quantizer quantizer(16);
+    quantizer.addPicture(ramp);
+    quantizer.makePalette();
+
+    // Plain bands: every row the same, the grey only ever rising, one change per band edge.
+    const FrameBitmap plain = quantizer.remap(ramp, false);
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x)
+            ASSERT_EQ(plain.colorAt(x, y), plain.colorAt(x, 0)) << x << "," << y;
+        for (int x = 1; x < plain.width(); ++x)
+            ASSERT_GE(colorR(plain.colorAt(x, y)), colorR(plain.colorAt(x - 1, y))) << x;
+    }
+    EXPECT_LE(changesAlongRow(plain, 0), 15);
+
+    // Dithered: neighbouring pixels alternate between bands, and rows differ.
+    const FrameBitmap dithered = quantizer.remap(ramp, true);
+    EXPECT_GT(changesAlongRow(dithered, 5), 60);
+    int rowsLikeTheFirst = 0;
+    for (int y = 1; y < dithered.height(); ++y)
+        rowsLikeTheFirst += std::equal(dithered.scanLine(y), dithered.scanLine(y) + dithered.width(),
+                                       dithered.scanLine(0));
+    EXPECT_LT(rowsLikeTheFirst, dithered.height() - 1);
+}
+
+TEST(Quantizer, EmptyPictureGivesAnEmptyRaster)
+{
+    const FrameBitmap indexed = quantizePicture(FrameBitmap(0, 0, 24), 256, false);
+    EXPECT_TRUE(indexed.empty());
+}
