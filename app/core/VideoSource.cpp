@@ -17,11 +17,16 @@ bool VideoSource::showNextFrame()
     if (!decoder_.DecodeNextFrame())
         return false;
     clip_.decodeClockUs += clip_.usPerFrame;
+    showLastPicture();
+    return true;
+}
+
+void VideoSource::showLastPicture()
+{
     decoder_.SetOutputBitsPixel(32);
     decoder_.CopyPicture(frameBitmap_);  // on failure the preview keeps what it had
     if (sink_)
         sink_(frameBitmap_);
-    return true;
 }
 
 bool VideoSource::seekTo(int64_t targetUs)

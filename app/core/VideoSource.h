@@ -32,6 +32,8 @@ public:
 
     // Decodes the next frame and draws it; false when none could be decoded.
     bool showNextFrame();
+    // Draws the last decoded frame again (after the effect changed).
+    void showLastPicture();
 
     // Seeks and shows the frame after the first one whose time reaches
     // `targetUs`; false when the user aborted (ClipState::seekAbort) during

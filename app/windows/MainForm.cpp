@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     buildSourceArea();
     buildTransportRow();
     buildOutputChoices();
+    connectOutputChoices();
 }
 
 TForm1::~TForm1()
@@ -269,6 +270,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == path && event->type() == QEvent::KeyPress) {
         pathKeyPress();
         return true;
+    }
+    // Tab only moves the focus; any other key starts a size of the user's own.
+    if ((watched == pic_width || watched == pic_height) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            pic_sizeKeyPress();
     }
     return QWidget::eventFilter(watched, event);
 }

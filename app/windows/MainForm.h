@@ -102,12 +102,33 @@ public:
     void VekButton3Click();
     void pathKeyPress();
 
+    // Output choices, the effects chooser and Run (MainFormOutput.cpp).
+    void ComboBox2Change();
+    void CheckBox5Click();
+    void pic_widthChange();
+    void pic_heightChange();
+    void pic_sizeKeyPress();
+    void ComboBox1Change();
+    void IPSChange();
+    void RadioButtonClick();
+    void wallGridChange();
+    void VekButton1Click();
+    void RUN_BUTTONClick();
+    // After a video opened: the size becomes the video's with "Original Size"
+    // selected and the proportion box applied; every other choice stays.
+    void resetOutputSize();
+    // The effect the chooser picked (its tag): name, icon and the clip record.
+    void showEffect(int tag);
+    // Shows the decoder's last picture again, so a new effect shows at once.
+    void redrawPreview();
+
     // The help viewer once the Help button opened it.
     ui::HelpViewer* helpViewer() const { return helpViewer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,6 +136,7 @@ private:
     void buildTransportRow();
     void buildOutputChoices();
     void buildShellButtons();
+    void connectOutputChoices();
 
     QPointer<ui::HelpViewer> helpViewer_;
     bool centred_ = false;

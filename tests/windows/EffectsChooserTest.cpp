@@ -1,0 +1,120 @@
+#include "tests/windows/WithMainWindow.h"
+
+#include "app/core/Effects.h"
+#include "app/windows/EffectsForm.h"
+#include "ui/Skin.h"
+
+namespace {
+
+class EffectsChooser : public WithMainWindow {
+protected:
+    void SetUp() override
+    {
+        WithMainWindow::SetUp();
+        chooser = fw::Form3;
+        form->video.setFrameSink([this](const fw::FrameBitmap& frame) {
+            drawn.push_back({form->clip.effectName, frame.width()});
+        });
+        form->show();
+        form->move(200, 150);
+    }
+
+    // Opens the chooser with the main window's effects button; returns once it is out.
+    void slideOut()
+    {
+        click(form->VekButton1);
+        ASSERT_TRUE(chooser->isVisible());
+        ASSERT_TRUE(fw::followMoves);
+    }
+
+    QPoint joined() const { return QPoint(form->x() + form->width() - 2, form->y()); }
+
+    fw::TForm3* chooser = nullptr;
+    struct Drawn { std::string effect; int width; };
+    std::vector<Drawn> drawn;  // what the preview was asked to show
+};
+
+TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDisabled)
+{
+    // Just shown, before the first step of the slide: nothing of it shows yet.
+    bool disabledWhileOut = false;
+    bool nothingShown = false;
+    QTimer::singleShot(0, [&] {
+        disabledWhileOut = !form->VekButton1->isEnabled();
+        nothingShown = chooser->isVisible() && !chooser->mask().intersects(chooser->rect());
+    });
+    click(form->VekButton1);
+    EXPECT_TRUE(nothingShown);
+    EXPECT_TRUE(disabledWhileOut);
+    EXPECT_FALSE(form->VekButton1->isEnabled());
+    EXPECT_TRUE(chooser->isVisible());
+    EXPECT_TRUE(fw::followMoves);
+    EXPECT_EQ(chooser->pos(), QPoint(form->x() + form->width() - 1, form->y()));
+    EXPECT_EQ(chooser->size(), QSize(214, 544));
+    // Fully out: the whole face shows but for its rounded corners.
+    const QRegion shape = chooser->mask();
+    EXPECT_TRUE(shape.contains(QPoint(1, 272)));
+    EXPECT_TRUE(shape.contains(QPoint(107, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(213, 543)));
+
+    // The twelve effect buttons in tag order, the close button at the top.
+    for (int tag = 0; tag < 12; ++tag) {
+        EXPECT_EQ(chooser->effectButtons[size_t(tag)]->geometry(), QRect(8, 36 + 40 * tag, 192, 40));
+        EXPECT_EQ(chooser->effectButtons[size_t(tag)]->Tag, tag);
+    }
+    EXPECT_EQ(chooser->effectButtons[3]->objectName(), QStringLiteral("VekButton5"));
+    EXPECT_EQ(chooser->VekButton4->geometry(), QRect(149, 1, 56, 22));
+}
+
+TEST_F(EffectsChooser, PickingAnEffectShowsItAndRedrawsThePreview)
+{
+    open("counter-25fps-10s.mp4");
+    for (int tag : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
+        const std::string name = fw::kEffectNames[size_t(tag)];
+        SCOPED_TRACE(name);
+        slideOut();
+        drawn.clear();
+        click(chooser->effectButtons[size_t(tag)]);
+        EXPECT_FALSE(chooser->isVisible());
+        EXPECT_TRUE(form->VekButton1->isEnabled());
+        EXPECT_EQ(form->Label11->text().toStdString(), name);
+        EXPECT_EQ(form->clip.effectName, name);
+        EXPECT_EQ(form->effects_Image->picture(), fw::ui::skin::effectIcon(tag));
+        // The decoder's last picture, whole, drawn again with the new effect.
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0].effect, name);
+        EXPECT_EQ(drawn[0].width, 160);
+    }
+}
+
+TEST_F(EffectsChooser, TheEffectsButtonComesBackHoweverTheChooserCloses)
+{
+    const std::function<void()> closings[] = {
+        [&] { click(chooser->VekButton4); },
+        [&] { QTest::keyClick(chooser, Qt::Key_Escape); },
+        [&] { chooser->close(); },
+    };
+    for (const auto& close : closings) {
+        slideOut();
+        ASSERT_FALSE(form->VekButton1->isEnabled());
+        close();
+        EXPECT_FALSE(chooser->isVisible());
+        EXPECT_TRUE(form->VekButton1->isEnabled());
+    }
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("None"));
+}
+
+TEST_F(EffectsChooser, TheTwoWindowsFollowEachOthersMoves)
+{
+    slideOut();
+    form->move(320, 240);
+    QTRY_COMPARE(chooser->pos(), joined());
+
+    chooser->move(700, 90);
+    QTRY_COMPARE(form->pos(), QPoint(700 - form->width() + 2, 90));
+    QTest::qWait(50);  // the windows settle where they were put
+    EXPECT_EQ(chooser->pos(), QPoint(700, 90));
+}
+
+} // namespace

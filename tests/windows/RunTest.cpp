@@ -1,0 +1,139 @@
+#include "tests/windows/WithMainWindow.h"
+
+#include "app/windows/RunForm.h"
+#include "app/windows/WaitForm.h"
+
+namespace {
+
+// Watches the output window: where and how it was shown, and closes it.
+class OutputWindowWatch : public QObject {
+public:
+    OutputWindowWatch() { fw::RUN_FORM->installEventFilter(this); }
+    int shown = 0;
+    bool modal = false;
+    QPoint place;
+    int shownFrameCount = -1;  // the list the window was shown on
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            place = fw::RUN_FORM->pos();
+            QTimer::singleShot(0, [this] {
+                modal = QApplication::activeModalWidget() == fw::RUN_FORM;
+                shownFrameCount = fw::Form1->frameList.shownFrameCount;
+                fw::RUN_FORM->reject();
+            });
+        }
+        return false;
+    }
+};
+
+using RunCommand = WithMainWindow;
+
+TEST_F(RunCommand, WithoutAVideoAsksForOne)
+{
+    OutputWindowWatch output;
+    form->show();
+    EXPECT_EQ(messageShownBy([&] { click(form->RUN_BUTTON); }), QStringLiteral("Please input video file."));
+    EXPECT_FALSE(fw::Form_wait->isVisible());
+    EXPECT_EQ(output.shown, 0);
+}
+
+TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
+{
+    OutputWindowWatch output;
+    open("counter-25fps-10s.mp4");
+    form->clip.rangeStartUs = 2000000;
+    form->clip.rangeEndUs = 4000000;
+    form->show();
+    form->move(300, 200);
+    bool grabbingWindowModal = false;
+    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&] {
+        grabbingWindowModal = QApplication::activeModalWidget() == fw::Form_wait;
+    });
+
+    EXPECT_EQ(messageShownBy([&] { click(form->RUN_BUTTON); }), QString());
+
+    // The preview moved to the range start before the grab.
+    EXPECT_EQ(form->clip.frameIndex, 50);
+    EXPECT_TRUE(grabbingWindowModal);
+    EXPECT_FALSE(fw::Form_wait->isVisible());
+    EXPECT_EQ(fw::Form_wait->result(), QDialog::Accepted);
+    EXPECT_FALSE(fw::Form_wait->Timer1.isActive());
+
+    ASSERT_EQ(output.shown, 1);
+    EXPECT_TRUE(output.modal);
+    EXPECT_EQ(output.place, form->pos() + QPoint(160, -50));
+    EXPECT_FALSE(fw::RUN_FORM->isVisible());
+
+    // One image a second from 2 s to 4 s: the frames at 2, 3 and 4 s, after
+    // the pre-roll from 0 s.
+    const fw::FrameList& list = form->frameList;
+    EXPECT_EQ(output.shownFrameCount, 3);
+    EXPECT_EQ(list.rangeFirstIndex, 2);
+    EXPECT_EQ(list.rangeLastIndex, 4);
+    std::vector<int> shown;
+    for (const fw::FrameRecord& r : list.records)
+        if (r.inRange)
+            shown.push_back(fw::fixtures::counterValue(r.thumbnail, 1, 1, 95, fw::kStripHeight - 2));
+    EXPECT_EQ(shown, (std::vector<int>{50, 75, 100}));
+}
+
+// Cancel by the button or by the Escape key while the grab runs.
+TEST_F(RunCommand, CancellingTheGrabReturnsToTheMainWindow)
+{
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "Cancel button");
+        OutputWindowWatch output;
+        open("counter-25fps-30s.mp4");
+        form->show();
+        bool cancelled = false;
+        const auto connection = QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+            if (value < 20 || cancelled)
+                return;
+            cancelled = true;
+            if (byKey)
+                QTest::keyClick(fw::Form_wait, Qt::Key_Escape);
+            else
+                QTest::mouseClick(fw::Form_wait->Button1, Qt::LeftButton);
+            // The window stays until the grab has wound up.
+            EXPECT_TRUE(fw::Form_wait->isVisible());
+        });
+
+        click(form->RUN_BUTTON);
+        QObject::disconnect(connection);
+
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(fw::Form_wait->isVisible());
+        EXPECT_EQ(fw::Form_wait->result(), QDialog::Rejected);
+        EXPECT_EQ(output.shown, 0);
+        EXPECT_TRUE(form->frameList.grabCancelled);
+        // Stopped early; what was read stays marked.
+        EXPECT_LT(form->frameList.count(), 10);
+        EXPECT_EQ(form->frameList.listCeilingIndex, form->frameList.count() - 1);
+    }
+}
+
+TEST_F(RunCommand, EachShowingOfTheGrabbingWindowGrabsOnce)
+{
+    open("counter-25fps-10s.mp4");
+    int grabs = 0;
+    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        grabs += value == 0;  // the first frame of a grab
+    });
+    for (int showing = 1; showing <= 2; ++showing) {
+        form->frameList.clear();
+        EXPECT_EQ(fw::Form_wait->exec(), QDialog::Accepted);
+        EXPECT_EQ(form->frameList.count(), 10);
+        EXPECT_EQ(form->frameList.shownFrameCount, 10);
+    }
+    EXPECT_EQ(grabs, 2);
+    EXPECT_EQ(fw::Form_wait->windowTitle(), QStringLiteral("Please waiting..."));
+    EXPECT_EQ(fw::Form_wait->size(), QSize(371, 79));
+    EXPECT_EQ(fw::Form_wait->Button1->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(fw::Form_wait->Button2->isVisible());
+}
+
+} // namespace
