@@ -192,39 +192,40 @@ void TForm1::buildOutputChoices()
     CheckBox5 = new QCheckBox(QStringLiteral("Constrain Proportion"), this);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
     CheckBox5->setChecked(true);
-    CheckBox5->move(534, 264);
-    CheckBox5->adjustSize();
+    // Wide enough for the locked ratio the caption gains.
+    CheckBox5->setGeometry(534, 262, 248, 22);
 
-    makeLabel(this, QStringLiteral("Interpolation Option for resize:"), 534, 292);
+    makeLabel(this, QStringLiteral("Interpolation Option for resize:"), 534, 290);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Smooth"), QStringLiteral("Sharpen"), QStringLiteral("Sawtooth")});
     ComboBox1->setCurrentIndex(1);
-    ComboBox1->setGeometry(534, 311, 120, 22);
+    ComboBox1->setGeometry(534, 309, 120, 22);
 
-    makeLabel(this, QStringLiteral("Images per sec."), 534, 347);
-    IPS = makeSpin<QDoubleSpinBox>(this, "IPS", {640, 344, 70, 22}, 0.1, 10000, 1);
+    makeLabel(this, QStringLiteral("Images per sec."), 534, 343);
+    IPS = makeSpin<QDoubleSpinBox>(this, "IPS", {640, 340, 70, 22}, 0.1, 10000, 1);
     IPS->setSingleStep(0.5);
     IPS->setDecimals(1);
-    total_info = makeLabel(this, QStringLiteral("-"), 718, 347);
-    total_info->setFixedWidth(66);
+    // The estimate ("Total about:26 frames.") gets a line of its own under the rate.
+    total_info = makeLabel(this, QStringLiteral("-"), 534, 364, true);
+    total_info->setFixedWidth(248);
 
     RadioButton1 = new QRadioButton(QStringLiteral("General"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setChecked(true);
-    RadioButton1->move(534, 376);
+    RadioButton1->move(534, 386);
     RadioButton1->adjustSize();
     RadioButton2 = new QRadioButton(QStringLiteral("TV Wall"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->move(640, 376);
+    RadioButton2->move(640, 386);
     RadioButton2->adjustSize();
 
-    makeLabel(this, QStringLiteral("Row:"), 534, 405);
-    row_info = makeSpin<QSpinBox>(this, "row_info", {568, 402, 44, 22}, 1, 10000, 5);
-    makeLabel(this, QStringLiteral("Col:"), 620, 405);
-    col_info = makeSpin<QSpinBox>(this, "col_info", {648, 402, 44, 22}, 1, 10000, 5);
-    makeLabel(this, QStringLiteral("Space:"), 698, 405);
-    space_info = makeSpin<QSpinBox>(this, "space_info", {742, 402, 40, 22}, 0, 10000, 8);
+    makeLabel(this, QStringLiteral("Row:"), 534, 411);
+    row_info = makeSpin<QSpinBox>(this, "row_info", {568, 408, 44, 22}, 1, 10000, 5);
+    makeLabel(this, QStringLiteral("Col:"), 620, 411);
+    col_info = makeSpin<QSpinBox>(this, "col_info", {648, 408, 44, 22}, 1, 10000, 5);
+    makeLabel(this, QStringLiteral("Space:"), 698, 411);
+    space_info = makeSpin<QSpinBox>(this, "space_info", {742, 408, 40, 22}, 0, 10000, 8);
     for (QSpinBox* wall : {row_info, col_info, space_info})
         wall->setStyleSheet(QStringLiteral("QSpinBox { padding-right: 13px; padding-left: 3px; } "
                                            "QSpinBox::up-button, QSpinBox::down-button { width: 12px; }"));
