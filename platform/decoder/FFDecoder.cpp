@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +15,8 @@ constexpr AVRational kMicroseconds{1, 1000000};
 // Decode errors in a row after which a picture is given up: a broken stream
 // must end a read, never spin.
 constexpr int kMaxErrorsInARow = 64;
+// How decoded pictures are converted to RGB.
+constexpr int kConversionFlags = SWS_BICUBIC;
 
 bool isVideo(const AVStream* s)
 {
@@ -57,6 +60,7 @@ TFFDecoder::~TFFDecoder()
         av.av_frame_free(&frame_);
         av.av_frame_free(&pending_);
         av.sws_freeContext(scaler_);
+        freeConversionBuffer();
     }
 }
 
@@ -358,6 +362,39 @@ bool TFFDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t tim
 
 void TFFDecoder::SetOutputBitsPixel(int bits) { outputBits_ = bits == 24 ? 24 : 32; }
 
+// libswscale's vectorised converters handle rows in whole blocks of pixels and
+// size those blocks by the destination stride: into rows padded only to 4
+// bytes they either stop short of the last pixels of each row or write past
+// its end, and past the end of the picture on the last row. So they convert
+// into a buffer laid out as FFmpeg lays out its own pictures (rows rounded up
+// to 8 pixels and aligned to 64 bytes, with room after the last row), and the
+// rows are copied into the bitmap from there.
+bool TFFDecoder::fitConversionBuffer(int width, int height, int bits)
+{
+    if (converted_[0] && width == convertedWidth_ && height == convertedHeight_ && bits == convertedBits_)
+        return true;
+    freeConversionBuffer();
+    const AVPixelFormat format = bits == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
+    if (libav::api().av_image_alloc(converted_, convertedStride_, width, height, format, 64) < 0) {
+        freeConversionBuffer();
+        return false;
+    }
+    convertedWidth_ = width;
+    convertedHeight_ = height;
+    convertedBits_ = bits;
+    return true;
+}
+
+void TFFDecoder::freeConversionBuffer()
+{
+    libav::api().av_freep(&converted_[0]);
+    for (int i = 0; i < 4; ++i) {
+        converted_[i] = nullptr;
+        convertedStride_[i] = 0;
+    }
+    convertedWidth_ = convertedHeight_ = convertedBits_ = 0;
+}
+
 bool TFFDecoder::CopyPicture(FrameBitmap& bitmap)
 {
     if (!ready_ || !format_)
@@ -366,18 +403,22 @@ bool TFFDecoder::CopyPicture(FrameBitmap& bitmap)
     const AVCodecParameters* p = format_->streams[stream_]->codecpar;
     const AVPixelFormat dstFormat = outputBits_ == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
     scaler_ = av.sws_getCachedContext(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
-                                      p->width, p->height, dstFormat, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!scaler_)
+                                      p->width, p->height, dstFormat, kConversionFlags, nullptr, nullptr, nullptr);
+    if (!scaler_ || !fitConversionBuffer(p->width, p->height, outputBits_))
         return fail("Cannot convert the picture.");
     // Colours as the stream states them (or the usual guess), to full-range RGB.
     const int* coefficients = av.sws_getCoefficients(colorCoefficients(frame_));
     av.sws_setColorspaceDetails(scaler_, coefficients, fullRange(frame_), coefficients, 1, 0, 1 << 16, 1 << 16);
+    const int rows = av.sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, converted_,
+                                  convertedStride_);
+    if (rows != p->height)
+        return fail("Cannot convert the picture.");
     if (bitmap.width() != p->width || bitmap.height() != p->height || bitmap.bitsPerPixel() != outputBits_)
         bitmap.resize(p->width, p->height, outputBits_);
-    uint8_t* planes[4] = {bitmap.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {bitmap.stride(), 0, 0, 0};
-    const int rows = av.sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
-    return rows == p->height || fail("Cannot convert the picture.");
+    const size_t rowBytes = size_t(p->width) * size_t(outputBits_ / 8);
+    for (int y = 0; y < p->height; ++y)
+        std::memcpy(bitmap.scanLine(y), converted_[0] + size_t(y) * size_t(convertedStride_[0]), rowBytes);
+    return true;
 }
 
 }  // namespace fw

@@ -95,6 +95,9 @@ private:
     // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
     int decodeInto(AVFrame* into);
     int64_t ptsOf(const AVFrame* frame) const;
+    // Makes the conversion buffer fit a picture of this size and depth.
+    bool fitConversionBuffer(int width, int height, int bits);
+    void freeConversionBuffer();
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
@@ -102,6 +105,11 @@ private:
     AVFrame* frame_ = nullptr;    // the last decoded picture
     AVFrame* pending_ = nullptr;  // the picture a seek stopped at, handed out next
     SwsContext* scaler_ = nullptr;
+    // Where the scaler writes (laid out as av_image_alloc lays out pictures),
+    // copied into the caller's bitmap from there.
+    uint8_t* converted_[4] = {};
+    int convertedStride_[4] = {};
+    int convertedWidth_ = 0, convertedHeight_ = 0, convertedBits_ = 0;
     int stream_ = -1;
     int64_t streamStart_ = 0;     // stream units
     int64_t halfFrameUs_ = 0;

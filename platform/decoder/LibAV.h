@@ -37,6 +37,8 @@ namespace fw::libav {
     X(avutil, av_pix_fmt_desc_get)                             \
     X(avutil, av_image_get_buffer_size)                        \
     X(avutil, av_image_fill_arrays)                            \
+    X(avutil, av_image_alloc)                                  \
+    X(avutil, av_freep)                                        \
     X(avutil, av_opt_set_int)                                  \
     X(avutil, av_opt_set_double)                               \
     X(avutil, av_dict_get)                                     \
