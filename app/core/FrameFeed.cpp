@@ -38,9 +38,12 @@ void ProcessedFrames::keep(int64_t record, TFFDecoder& decoder, const ClipState&
 
 void ProcessedFrames::processed(int64_t record, FrameBitmap& out)
 {
-    if (!usable_ || record < first_ || record - first_ >= int64_t(pictures_.size()))
+    if (!usable_ || record < first_ || record - first_ >= int64_t(pictures_.size()) ||
+        pictures_[size_t(record - first_)].empty())
         throw std::out_of_range("frame not kept");
-    out = pictures_[size_t(record - first_)];
+    // A run reads each record once: hand the picture over rather than hold it twice.
+    out = std::move(pictures_[size_t(record - first_)]);
+    pictures_[size_t(record - first_)] = FrameBitmap();
 }
 
 }  // namespace fw

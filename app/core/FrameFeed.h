@@ -56,6 +56,7 @@ public:
     void seek(int64_t) override {}
     bool endOfStream() const override { return false; }
     bool decodeNext() override { return true; }
+    // Hands record `record`'s picture over: each record can be read once.
     void processed(int64_t record, FrameBitmap& out) override;
 
 private:

@@ -1,12 +1,22 @@
 #include "platform/imaging/Quantizer.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <new>
 #include <stdexcept>
 
 namespace fw::imaging {
 namespace {
+
+// libimagequant spreads its short loops over OpenMP threads, which spin
+// while they wait and take the core the decoder's threads need; the
+// pictures themselves are the better unit to spread. Set for the thread
+// that calls in.
+void oneThreadHere()
+{
+    omp_set_num_threads(1);
+}
 
 // libimagequant reads RGBA rows; ours are blue-green-red, 24 or 32 bits.
 struct RowSource {
@@ -62,6 +72,7 @@ std::vector<Rgb> paletteOf(liq_result* result)
 
 Quantizer::Quantizer(int maxColours)
 {
+    oneThreadHere();
     attr_ = liq_attr_create();
     if (!attr_)
         throw std::bad_alloc();
@@ -85,6 +96,7 @@ void Quantizer::addPicture(const FrameBitmap& picture)
 {
     if (picture.empty())
         return;
+    oneThreadHere();
     Image image(attr_, picture);
     if (liq_histogram_add_image(histogram_, attr_, image.get()) != LIQ_OK)
         throw std::runtime_error("the picture cannot be quantized");
@@ -92,6 +104,7 @@ void Quantizer::addPicture(const FrameBitmap& picture)
 
 void Quantizer::makePalette()
 {
+    oneThreadHere();
     liq_result* made = nullptr;
     if (liq_histogram_quantize(histogram_, attr_, &made) != LIQ_OK || !made)
         throw std::runtime_error("no palette could be made");
@@ -125,6 +138,7 @@ FrameBitmap Quantizer::remap(const FrameBitmap& picture, bool dither)
     out.colorTable() = palette_;
     if (picture.empty())
         return out;
+    oneThreadHere();
     liq_set_dithering_level(result_, dither ? 1.0f : 0.0f);
     Image image(attr_, picture);
     std::vector<unsigned char*> rows(size_t(out.height()));
