@@ -1,4 +1,5 @@
 // The converter run as a program, the way a user runs it.
+#include "tests/generation/GenerationSupport.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
+using namespace fw;
 using namespace fw::test;
 namespace fs = std::filesystem;
 
@@ -28,14 +30,14 @@ CliRun cli(const std::string& arguments)
     return {status, out};
 }
 
-std::string fixture(const std::string& name) { return quoted(std::string(FW_FIXTURE_DIR) + "/" + name); }
+std::string fixturePath(const std::string& name) { return quoted(fixture(name)); }
 
 }  // namespace
 
 TEST(ConvertCommand, WritesAGifThatFfmpegReads)
 {
     TempDir dir;
-    const CliRun run = cli("convert " + fixture("counter-25fps-10s.mp4") + " --start 2 --end 6 --ips 2 --out-dir " +
+    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --start 2 --end 6 --ips 2 --out-dir " +
                         quoted(dir.path().string()) + " --quiet");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string gif = dir.file("counter-25fps-10s.gif");
@@ -48,7 +50,7 @@ TEST(ConvertCommand, WritesAGifThatFfmpegReads)
 TEST(ConvertCommand, DryRunListsThePlanAndWritesNothing)
 {
     TempDir dir;
-    const CliRun run = cli("convert " + fixture("counter-25fps-10s.mp4") + " --end 3 --format png --dry-run --out-dir " +
+    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 3 --format png --dry-run --out-dir " +
                         quoted(dir.path().string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("image 3 at 00:00:03:000"), std::string::npos) << run.output;
@@ -60,7 +62,7 @@ TEST(ConvertCommand, KeepsExistingFilesWithNo)
 {
     TempDir dir;
     std::ofstream(dir.file("counter-25fps-10s.gif")) << "mine";
-    const CliRun run = cli("convert " + fixture("counter-25fps-10s.mp4") + " --end 2 --no --quiet --out-dir " +
+    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --no --quiet --out-dir " +
                         quoted(dir.path().string()));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("kept"), std::string::npos) << run.output;
@@ -74,10 +76,10 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
     std::ofstream(blocker) << "x";
     struct Case { std::string arguments; int status; const char* says; };
     for (const Case& c : std::vector<Case>{
-             {"convert " + fixture("text.avi"), 1, "Can not be recognize the video format!"},
-             {"convert " + fixture("empty.avi"), 1, "Can not be recognize the video format!"},
-             {"convert " + fixture("counter-25fps-10s.mp4") + " --start 20", 1, "is empty"},
-             {"convert " + fixture("counter-25fps-10s.mp4") + " --out-dir " + quoted(blocker + "/sub"), 1,
+             {"convert " + fixturePath("text.avi"), 1, "Can not be recognize the video format!"},
+             {"convert " + fixturePath("empty.avi"), 1, "Can not be recognize the video format!"},
+             {"convert " + fixturePath("counter-25fps-10s.mp4") + " --start 20", 1, "is empty"},
+             {"convert " + fixturePath("counter-25fps-10s.mp4") + " --out-dir " + quoted(blocker + "/sub"), 1,
               "Error! current path is disabled!"},
              {"convert", 2, "no video given"},
              {"frobnicate", 2, "unknown command"},
@@ -85,5 +87,76 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
         const CliRun run = cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
+namespace {
+
+// A 24-bit BMP as the converter writes it (bottom-up rows padded to four
+// bytes), read back as 0x00RRGGBB by position.
+struct Bmp {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    uint32_t at(int x, int y) const
+    {
+        const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+        const size_t offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | size_t(bytes[13]) << 24;
+        const uint8_t* p = &bytes[offset + size_t(height - 1 - y) * stride + size_t(x) * 3];
+        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+    }
+};
+
+Bmp readBmp(const std::string& path)
+{
+    Bmp b;
+    b.bytes = readFile(path);
+    if (b.bytes.size() > 54) {
+        b.width = b.bytes[18] | b.bytes[19] << 8;
+        b.height = b.bytes[22] | b.bytes[23] << 8;
+    }
+    return b;
+}
+
+}  // namespace
+
+// The converter decodes once and keeps what it writes; its images must be the
+// frames the grabbing window takes and the output window writes, whatever the rate.
+TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
+{
+    struct Case { const char* clip; const char* start; const char* end; double ips; };
+    for (const Case c : {Case{"counter-25fps-10s.mp4", "5.3", "7.1", 3}, Case{"counter-30000-1001fps.mp4", "0.5", "1.8", 10},
+                         Case{"counter-60fps.mp4", "0.2", "0.9", 7}}) {
+        GrabbedClip g(c.clip, "clip.mp4", std::stod(c.start), std::stod(c.end), c.ips);
+        ASSERT_TRUE(g.opened) << c.clip;
+        std::vector<int> grabbed;
+        for (const FrameRecord& r : g.frames.records)
+            if (r.inRange)
+                grabbed.push_back(counterValue([&](int x, int y) { return r.thumbnail.colorAt(x, y); },
+                                               r.thumbnail.width(), r.thumbnail.height()));
+        ASSERT_GE(grabbed.size(), 5u) << c.clip;
+
+        ScriptedHost host;
+        OutputChoices choices;
+        choices.format = OutputFormat::Bmp;
+        choices.toFolder = true;
+        choices.folder = g.dir.file("window");
+        const std::vector<std::string> fromWindow = g.generate(host, choices).written;
+
+        const CliRun run = cli("convert " + quoted(g.dir.file("clip.mp4")) + " --start " + c.start + " --end " + c.end +
+                               " --ips " + std::to_string(c.ips) + " --format bmp --quiet --out-dir " +
+                               quoted(g.dir.file("cli")));
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_EQ(fromWindow.size(), grabbed.size()) << c.clip;
+        for (size_t i = 0; i < fromWindow.size(); ++i) {
+            const std::string name = fs::path(fromWindow[i]).filename();
+            const std::string fromCli = g.dir.file("cli/" + name);
+            ASSERT_TRUE(fs::exists(fromCli)) << name;
+            EXPECT_EQ(readFile(fromCli), readFile(fromWindow[i])) << c.clip << " " << name;
+            const Bmp bmp = readBmp(fromCli);
+            EXPECT_EQ(counterValue([&](int x, int y) { return bmp.at(x, y); }, bmp.width, bmp.height), grabbed[i])
+                << c.clip << " image " << i;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(g.dir.file("cli")), fs::directory_iterator()),
+                  std::ptrdiff_t(fromWindow.size()));
     }
 }
