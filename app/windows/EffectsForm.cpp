@@ -33,6 +33,8 @@ TForm3::TForm3(QWidget* parent) : ui::BorderlessDialog(parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Effects"));
+    // Closing the main window ends the program even while the chooser is out.
+    setAttribute(Qt::WA_QuitOnClose, false);
     const QImage background = ui::skin::effectsBackground();
     setFixedSize(background.size());
 

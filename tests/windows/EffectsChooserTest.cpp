@@ -117,4 +117,20 @@ TEST_F(EffectsChooser, TheTwoWindowsFollowEachOthersMoves)
     EXPECT_EQ(chooser->pos(), QPoint(700, 90));
 }
 
+TEST_F(EffectsChooser, ClosingTheMainWindowEndsTheProgramWithTheChooserOut)
+{
+    slideOut();
+    bool ended = true;
+    QTimer::singleShot(0, form, [this] { form->close(); });
+    QTimer stillRunning;  // the program would not end by itself
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [&] {
+        ended = false;
+        QApplication::quit();
+    });
+    stillRunning.start(20000);
+    QApplication::exec();
+    EXPECT_TRUE(ended);
+}
+
 } // namespace
