@@ -113,7 +113,6 @@ TEST_F(EffectsChooser, TheTwoWindowsFollowEachOthersMoves)
 
     chooser->move(700, 90);
     QTRY_COMPARE(form->pos(), QPoint(700 - form->width() + 2, 90));
-    QTest::qWait(50);  // the windows settle where they were put
     EXPECT_EQ(chooser->pos(), QPoint(700, 90));
 }
 
