@@ -143,7 +143,7 @@ void Tsure_Form::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void showSure(QWidget* caller, std::int32_t mode, const QString& text)
+void showSure(QWidget* caller, std::int32_t mode, const QString& text, const QString& hint)
 {
     Tsure_Form* box = sure_Form;
     const QRect c = caller->frameGeometry();
@@ -151,7 +151,9 @@ void showSure(QWidget* caller, std::int32_t mode, const QString& text)
     sure_mode = mode;
     sure_text = text;
     box->hide();
+    box->Label1->setToolTip(hint);
     box->exec();
+    box->Label1->setToolTip(QString());
     QCoreApplication::processEvents();
 }
 

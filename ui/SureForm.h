@@ -52,7 +52,8 @@ private:
 extern Tsure_Form* sure_Form;
 
 // Asks through the message box centred over `caller`, the way every caller
-// does it; the answer is in the flags afterwards.
-void showSure(QWidget* caller, std::int32_t mode, const QString& text);
+// does it; the answer is in the flags afterwards. A `hint` (the whole of a
+// shortened name) is the text's hint while the box is open.
+void showSure(QWidget* caller, std::int32_t mode, const QString& text, const QString& hint = {});
 
 } // namespace fw

@@ -25,19 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kShownNameLength = 40;
-
-// The overwrite question: the file's name (shortened past 40 characters, the
-// whole name then shown as the hint) and the question on a second line.
-std::pair<std::string, std::string> overwriteQuestion(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.size() <= kShownNameLength)
-        return {name + "\r" + kOverwriteText, ""};
-    return {name.substr(0, kShownNameLength) + "...\r" + kOverwriteText, name};
-}
-
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');

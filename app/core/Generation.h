@@ -6,6 +6,7 @@
 #include "app/core/FrameFeed.h"
 #include "app/core/GenerationHost.h"
 #include "app/core/OutputChoices.h"
+#include "app/core/OverwriteQuestion.h"
 
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@ struct FrameList;
 
 inline constexpr const char* kSelectFolderText = "          Please select output folder!";
 inline constexpr const char* kPathDisabledText = "          Error! current path is disabled!";
-inline constexpr const char* kOverwriteText = "already exist,overwrite currently file?";
 inline constexpr const char* kFinishText =
     "                 Generation process finish!\r         Do you want to open destination folder?";
 
