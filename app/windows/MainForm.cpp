@@ -1,5 +1,6 @@
 #include "app/windows/MainForm.h"
 
+#include "app/windows/FrameImage.h"
 #include "app/windows/HelpFile.h"
 #include "platform/shell/DesktopOpen.h"
 #include "ui/AboutForm.h"
@@ -7,6 +8,7 @@
 #include "ui/Fonts.h"
 #include "ui/Skin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -88,12 +90,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     addresses = ProductAddresses::fromSetupIni(appDir);
     lastOutputPath.clear();
     clip.appDir = appDir.toStdString();
+    video.setFrameSink([this](const FrameBitmap& frame) { showFrame(frame); });
 
     buildShellButtons();
     buildSourceArea();
     buildTransportRow();
+    buildTimeline();
     buildOutputChoices();
     connectOutputChoices();
+    connectClipHandlers();
+
+    // Marker drags, the key preview and file drops are seen for every
+    // control of the window, before the control itself sees them.
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
+    hookInstalled_ = true;
 }
 
 TForm1::~TForm1()
@@ -141,14 +152,17 @@ void TForm1::buildSourceArea()
     path->setStyleSheet(QStringLiteral("color: #8a96a3;"));
     path->installEventFilter(this);
 
-    // Clip facts, two columns under the panel's heading.
+    // Clip facts in two columns under the panel's heading, each caption over
+    // its value so the long time texts have the column's whole width.
     struct Fact { QLabel*& value; const char* caption; int x; int y; };
-    for (const Fact& f : {Fact{duration_info, "Duration:", 534, 72}, Fact{frame_info, "Total frames:", 534, 96},
-                          Fact{size_info, "Size:", 534, 120}, Fact{aspect_info, "Aspect:", 662, 72},
-                          Fact{fps_info, "Frame Rate:", 662, 96}, Fact{work_info, "Work Area:", 662, 120}}) {
+    for (const Fact& f : {Fact{duration_info, "Duration:", 534, 63}, Fact{frame_info, "Total frames:", 534, 97},
+                          Fact{work_info, "Work Area:", 534, 131}, Fact{size_info, "Size:", 662, 63},
+                          Fact{aspect_info, "Aspect:", 662, 97}, Fact{fps_info, "Frame Rate:", 662, 131}}) {
         QLabel* caption = makeLabel(this, QLatin1String(f.caption), f.x, f.y, true);
-        f.value = makeLabel(this, QStringLiteral("-"), caption->geometry().right() + 6, f.y);
-        f.value->setFixedWidth(f.x + 124 - f.value->x());
+        caption->setFont(ui::sansFont(13));
+        caption->adjustSize();
+        f.value = makeLabel(this, QStringLiteral("-"), f.x, f.y + 15);
+        f.value->setFixedWidth(122);
     }
 }
 
@@ -158,8 +172,10 @@ void TForm1::buildTransportRow()
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(24, 84, 478, 319);
     Panel3->setStyleSheet(QStringLiteral("background: black;"));
-    // The preview image `display`, the seek bar, its markers and the range
-    // edits join this row with the timeline and playback work.
+    display = new ui::TVekImage(Panel3);
+    display->setObjectName(QStringLiteral("display"));
+    display->setGeometry(0, 0, 478, 321);
+    display->setCursor(Qt::PointingHandCursor);
 
     struct Transport { ui::TVekButton*& button; const char* name; int left; Glyph glyph; const char* hint; };
     for (const Transport& t : {Transport{PLAY_BUTTON, "PLAY_BUTTON", 34, Glyph::Play, "Play"},
@@ -259,8 +275,17 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Playback stops and the decoder, the frame list and the mouse hook are
-    // released here once those parts exist; the close always goes ahead.
+    // The close always goes ahead. A playback loop or a seek may be running
+    // further down the stack: they end at their next check, and the decoder
+    // itself goes with the window, once nothing can use it any more.
+    clip.playStopped = true;
+    clip.seekAbort = true;
+    Timer1->stop();
+    if (hookInstalled_) {
+        qApp->removeEventFilter(this);
+        hookInstalled_ = false;
+    }
+    frameList.clear();
     if (helpViewer_)
         helpViewer_->close();
     event->accept();
@@ -268,6 +293,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (hookEvent(watched, event) || keyPreview(watched, event) || fileDrop(watched, event))
+        return true;
     if (watched == path && event->type() == QEvent::KeyPress) {
         pathKeyPress();
         return true;

@@ -17,7 +17,11 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+
+#include <array>
 
 namespace fw {
 
@@ -92,6 +96,59 @@ public:
     QLabel* Label11;
     ui::TVekButton* RUN_BUTTON;
 
+    // Preview, timeline and playback.
+    ui::TVekImage* display;
+    ui::TVekImage* PaintBox1;  // the seek bar
+    QImage Image1;             // the seek bar's background
+    QImage Image2;             // one column of its progress fill
+    ui::TMouseControl* Panel1; // start marker
+    ui::TMouseControl* Panel2; // end marker
+    ui::TVekImage* Image3;
+    ui::TVekImage* Image4;
+    ui::TVekImage* work_image; // the range strip between the markers
+    QToolButton* SpeedButton1;  // Set Start
+    QToolButton* SpeedButton2;  // Set End
+    QLineEdit* SH_EDIT;
+    QLineEdit* SM_EDIT;
+    QLineEdit* SS_EDIT;
+    QLineEdit* EH_EDIT;
+    QLineEdit* EM_EDIT;
+    QLineEdit* ES_EDIT;
+    QTimer* Timer1;            // playback refresh
+
+    // Opening a video.
+    void OPEN_BUTTONClick();
+    // Opens `file` as the open dialog's choice does (a file named on the
+    // command line or dropped on the window).
+    void openClip(const QString& file);
+
+    // Timeline.
+    void PaintBox1Paint();
+    void PaintBox1MouseDown(int x);
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void startEditChange(QLineEdit* edit);
+    void endEditChange(QLineEdit* edit);
+    std::array<QLineEdit*, 3> startEdits() const { return {SH_EDIT, SM_EDIT, SS_EDIT}; }
+    std::array<QLineEdit*, 3> endEdits() const { return {EH_EDIT, EM_EDIT, ES_EDIT}; }
+    void dropStartMarker();
+    void dropEndMarker();
+    void updateRangeSummary();
+    void updateRangeStrip();
+    int markerLeft(int64_t frame) const;
+
+    // Playback.
+    void PLAY_BUTTONClick();
+    void PAUSE_BUTTONClick();
+    void STOP_BUTTONClick();
+    void PREV_BUTTONClick();
+    void NEXT_BUTTONClick();
+    void Timer1Timer();
+    void displayClick();
+
+    // Capture.
+    void CAP_BUTTONClick();
+
     // Commands of the shell.
     void MIN_BUTTONClick();
     void EXIT_BUTTONClick();
@@ -137,6 +194,26 @@ private:
     void buildOutputChoices();
     void buildShellButtons();
     void connectOutputChoices();
+    void buildTimeline();
+    void connectClipHandlers();
+
+    void showFrame(const FrameBitmap& frame);
+    void showPosition(int64_t us);
+    void showTimeInEdits(const std::array<QLineEdit*, 3>& triple, int64_t us);
+    void setTransport(bool play, bool pause, bool stop);
+    void setBusy(bool busy);  // the hourglass on the window and the preview
+    bool seekWithHourglass(int64_t us);
+    bool hookEvent(QObject* watched, QEvent* event);
+    bool keyPreview(QObject* watched, QEvent* event);
+    bool fileDrop(QObject* watched, QEvent* event);
+    void rangeEditChange(const std::array<QLineEdit*, 3>& triple, QLineEdit* changed, bool end);
+
+    FrameBitmap displayCanvas_;   // the preview, composed at the screen's pixel ratio
+    FrameBitmap shownFrame_;      // the frame as drawn (scaled, with the effect)
+    QImage seekBarBuffer_;
+    bool dragActive_ = false;
+    int dragLastX_ = 0;
+    bool hookInstalled_ = false;
 
     QPointer<ui::HelpViewer> helpViewer_;
     bool centred_ = false;

@@ -143,7 +143,8 @@ void TForm1::RUN_BUTTONClick()
     setCursor(Qt::WaitCursor);
     video.seekTo(clip.rangeStartUs);
     clip.frameIndex = clip.frameOfTime(clip.rangeStartUs);
-    update();
+    PaintBox1Paint();
+    showTimeInEdits(startEdits(), clip.rangeStartUs);
     unsetCursor();
 
     if (Form_wait->exec() == QDialog::Rejected)

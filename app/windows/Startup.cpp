@@ -10,7 +10,10 @@
 #include "ui/Skin.h"
 #include "ui/SureForm.h"
 
+#include <QDir>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 
 namespace fw {
 
@@ -63,6 +66,15 @@ void destroyWindows()
     Form_wait = nullptr;
 }
 
+void openGivenClip(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return;
+    const QUrl given = QUrl::fromUserInput(arguments.at(1), QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (given.isLocalFile())
+        QTimer::singleShot(0, Form1, [file = given.toLocalFile()] { Form1->openClip(file); });
+}
+
 int runProgram(QApplication& app)
 {
     prepareApplication(app);
@@ -78,6 +90,7 @@ int runProgram(QApplication& app)
     logo_flash = nullptr;
 
     Form1->show();
+    openGivenClip(QCoreApplication::arguments());
     const int code = app.exec();
     destroyWindows();
     return code;

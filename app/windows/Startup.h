@@ -16,6 +16,10 @@ std::vector<QWidget*> createWindows();
 // Frees the windows createWindows() made, last first.
 void destroyWindows();
 
+// Opens the video the program's arguments name (the first one after the
+// program, a path or a file address), once the message loop runs.
+void openGivenClip(const QStringList& arguments);
+
 // The whole start: windows, the splash shown modally and freed, then the
 // main window and the message loop. Returns the loop's exit code.
 int runProgram(QApplication& app);

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace fw::shots {
 namespace {
@@ -42,7 +43,43 @@ QImage messageBox(std::int32_t mode, const QString& text)
     return image;
 }
 
+// The main window with the sample clip open.
+void openSample()
+{
+    ensureWindows();
+    if (!Form1->clip.loaded())
+        Form1->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
+}
+
 const bool added = [] {
+    add(QStringLiteral("main-window-clip"), [] {
+        openSample();
+        return render(Form1);
+    });
+    add(QStringLiteral("main-window-playing"), [] {
+        openSample();
+        Form1->show();
+        QImage image;
+        // Caught a second into playback, then paused where it stands.
+        QTimer::singleShot(1000, Form1, [&image] {
+            image = render(Form1);
+            Form1->PAUSE_BUTTONClick();
+        });
+        Form1->PLAY_BUTTONClick();
+        return image;
+    });
+    add(QStringLiteral("main-window-range"), [] {
+        openSample();
+        Form1->show();
+        // Markers dropped at about a fifth and four fifths of the track.
+        Form1->Panel1->move(323, Form1->Panel1->y());
+        Form1->dropStartMarker();
+        Form1->Panel2->move(448, Form1->Panel2->y());
+        Form1->dropEndMarker();
+        Form1->updateRangeStrip();
+        Form1->PaintBox1MouseDown(120);
+        return render(Form1);
+    });
     add(QStringLiteral("main-window"), [] {
         ensureWindows();
         return render(Form1);

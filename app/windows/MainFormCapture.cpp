@@ -1,0 +1,77 @@
+// Capture: the frame the decoder holds, at the output size with the chosen
+// effect, saved as one still image in the format its name asks for.
+#include "app/windows/MainForm.h"
+
+#include "app/core/DialogFilter.h"
+#include "app/core/Effects.h"
+#include "app/core/MessagePump.h"
+#include "app/core/OutputResize.h"
+#include "app/core/OverwriteQuestion.h"
+#include "platform/imaging/ImageWriter.h"
+#include "ui/SureForm.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace fw {
+
+void TForm1::CAP_BUTTONClick()
+{
+    if (!FAVProbe.PictureReady()) {
+        QMessageBox::warning(this, QStringLiteral("Framewright"),
+                             QStringLiteral("***ReadFrame failed: ") + QString::fromStdString(FAVProbe.LastError()));
+        return;
+    }
+    FrameBitmap picture;
+    FAVProbe.CopyPicture(picture);
+    resizeToOutput(picture, clip);
+    processPendingMessages();
+    applyEffect(picture, clip.effectName, EffectVariant::Output);
+
+    QFileDialog dialog(this, QStringLiteral("Save"));
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks its own overwrite question below.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const std::vector<DialogFilter> filters = parseDialogFilter(kCaptureFilter);
+    QStringList entries;
+    for (const DialogFilter& entry : filters)
+        entries << QString::fromStdString(entry.entry());
+    dialog.setNameFilters(entries);
+    dialog.selectNameFilter(entries.value(kCaptureFilterIndex));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        processPendingMessages();
+        return;
+    }
+    processPendingMessages();
+    QString name = dialog.selectedFiles().constFirst();
+    // A name typed without a known extension takes the chosen format's.
+    if (!name.isEmpty() && !isWritableImageName(name.toStdString())) {
+        const qsizetype chosen = entries.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            name += QString::fromStdString(filters[size_t(chosen)].patterns.front()).mid(1);
+    }
+
+    if (QFileInfo::exists(name)) {
+        const OverwriteQuestion question = overwriteQuestion(name.toStdString());
+        showSure(this, 0, QString::fromStdString(question.text), QString::fromStdString(question.hint));
+        processPendingMessages();
+        // Only Ok writes over the file; Cancel and the box's close cross keep it.
+        if (!sure_result)
+            return;
+    }
+    if (name.isEmpty())
+        return;
+    const WriteResult written = writeImage(picture, name.toStdString(), WriterSettings{});
+    processPendingMessages();
+    if (!written) {
+        QMessageBox::warning(this, QStringLiteral("Framewright"),
+                             QStringLiteral("The frame could not be saved as\n%1\n\n%2")
+                                 .arg(name, QString::fromStdString(written.message)));
+    }
+}
+
+} // namespace fw

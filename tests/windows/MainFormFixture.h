@@ -1,0 +1,42 @@
+// The main window shown, with helpers to open fixture clips through the
+// window itself and to answer modal windows.
+#pragma once
+
+#include "tests/windows/WithMainWindow.h"
+#include "ui/SureForm.h"
+
+class MainFormTest : public WithMainWindow {
+protected:
+    void SetUp() override
+    {
+        WithMainWindow::SetUp();
+        form->show();
+    }
+
+    // Opens a fixture clip the way a dropped or given file is opened.
+    void openClip(const char* fixture) { form->openClip(QString::fromStdString(fw::fixtures::path(fixture))); }
+
+    static void press(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(3, 3)); }
+
+    // Runs `answer` on the next modal window to appear (polling, so a
+    // question shown after other work still gets its answer).
+    static void whenModal(std::function<void(QWidget*)> answer)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                answer(modal);
+            }
+        });
+        timer->start();
+    }
+
+    // The counter value of the frame the preview last drew.
+    int shownCounter() const { return fw::fixtures::counterValue(form->video.frameBitmap()); }
+
+    QString startText() const { return form->SH_EDIT->text() + ':' + form->SM_EDIT->text() + ':' + form->SS_EDIT->text(); }
+    QString endText() const { return form->EH_EDIT->text() + ':' + form->EM_EDIT->text() + ':' + form->ES_EDIT->text(); }
+};
