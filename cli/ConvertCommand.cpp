@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace fw::cli {
 namespace {
@@ -129,22 +130,38 @@ int convert(const std::vector<std::string>& args)
     clip.wallSpace = r.space;
 
     TerminalHost host(r.overwrite, r.quiet);
-    host.setPhase("Grabbing");
     FrameList frames;
-    // The grab decodes exactly the frames generation would decode again:
-    // keep them processed (within a memory budget) and decode once.
+    // When the clip runs well past what a grab would read, the list is worked
+    // out without decoding and only the frames written are decoded. Otherwise
+    // the grab decodes exactly the frames generation would decode again: keep
+    // them processed (within a memory budget) and decode once.
+    std::optional<RangeFeed> rangeFeed;
     ProcessedFrames kept(SamplingRule::forClip(clip).rangeFirstIndex(), kKeptFramesBudget);
-    grabFrames(
-        source, frames, kStripHeight,
-        [&](int32_t position, int32_t maximum) {
-            host.gaugeRange(0, maximum);
-            host.gaugeValue(position);
-        },
-        [&](int64_t record) {
-            if (!r.dryRun)
-                kept.keep(record, decoder, clip);
-        });
-    host.finishBar();
+    {
+        ClipState planned = clip;
+        FrameList list;
+        const FramePlan plan = planFrames(planned, list);
+        const double readS = double(plan.framesRead) / double(std::max<int64_t>(1, clip.framesPerSecond));
+        if (double(SamplingRule::forClip(clip).seekTargetUs()) / 1e6 + readS * 1.02 + 1 < double(duration) / 1e6) {
+            clip = planned;
+            frames = std::move(list);
+            rangeFeed.emplace(decoder, clip, plan.firstInRange);
+        }
+    }
+    if (!rangeFeed) {
+        host.setPhase("Grabbing");
+        grabFrames(
+            source, frames, kStripHeight,
+            [&](int32_t position, int32_t maximum) {
+                host.gaugeRange(0, maximum);
+                host.gaugeValue(position);
+            },
+            [&](int64_t record) {
+                if (!r.dryRun)
+                    kept.keep(record, decoder, clip);
+            });
+        host.finishBar();
+    }
     if (frames.shownFrameCount == 0) {
         std::fprintf(stderr, "No frame of the video lies in the range %s to %s.\n",
                      longTimeText(clip.rangeStartUs).c_str(), longTimeText(clip.rangeEndUs).c_str());
@@ -158,7 +175,9 @@ int convert(const std::vector<std::string>& args)
     host.setPhase("Writing");
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
-    if (kept.usable())
+    if (rangeFeed)
+        generator.setFrameFeed(*rangeFeed);
+    else if (kept.usable())
         generator.setFrameFeed(kept);
     const GenerationSummary summary = generator.generateOutput(output);
     host.finishBar();

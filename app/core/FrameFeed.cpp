@@ -5,6 +5,9 @@
 #include "app/core/OutputResize.h"
 #include "platform/decoder/FFDecoder.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace fw {
@@ -20,6 +23,57 @@ void DecoderFeed::seek(int64_t timeUs) { decoder_.Seek(0, timeUs); }
 bool DecoderFeed::endOfStream() const { return decoder_.EndOfStream(); }
 bool DecoderFeed::decodeNext() { return decoder_.DecodeNextFrame(); }
 void DecoderFeed::processed(int64_t, FrameBitmap& out) { processDecodedFrame(decoder_, clip_, out); }
+
+void RangeFeed::seek(int64_t timeUs)
+{
+    seekTargetUs_ = timeUs;
+    read_ = 0;
+}
+
+bool RangeFeed::endOfStream() const { return read_ > first_ && decoder_.EndOfStream(); }
+
+bool RangeFeed::decodeNext()
+{
+    const int64_t frame = read_++;
+    if (frame < first_)
+        return true;
+    if (frame == first_)
+        return jumpToFirst();
+    return decoder_.DecodeNextFrame();
+}
+
+void RangeFeed::processed(int64_t, FrameBitmap& out) { processDecodedFrame(decoder_, clip_, out); }
+
+bool RangeFeed::jumpToFirst()
+{
+    // The first two frames from the seek target tell where the first written one lies.
+    if (!decoder_.Seek(0, seekTargetUs_) || !decoder_.DecodeNextFrame())
+        return false;
+    const int64_t start = decoder_.FramePtsUs();
+    if (first_ == 0)
+        return true;
+    if (!decoder_.DecodeNextFrame())
+        return false;
+    const int64_t next = decoder_.FramePtsUs();
+    if (first_ == 1)
+        return true;
+    // Only a jump between frames spaced as the clip's rate says can land on the frame the grab counted.
+    const double nominal = 1e6 / double(std::max<int64_t>(1, clip_.framesPerSecond));
+    if (start != kNoTimeUs && next != kNoTimeUs && std::abs(double(next - start) - nominal) < 0.05 * nominal) {
+        const int64_t spacing = next - start;
+        const int64_t expected = start + first_ * spacing;
+        if (decoder_.Seek(0, expected) && decoder_.DecodeNextFrame() &&
+            std::llabs(decoder_.FramePtsUs() - expected) < spacing / 2)
+            return true;
+    }
+    // Unevenly spaced frames: count them from the start.
+    if (!decoder_.Seek(0, seekTargetUs_))
+        return false;
+    for (int64_t frame = 0; frame <= first_; ++frame)
+        if (!decoder_.DecodeNextFrame())
+            return false;
+    return true;
+}
 
 void ProcessedFrames::keep(int64_t record, TFFDecoder& decoder, const ClipState& clip)
 {

@@ -41,6 +41,32 @@ private:
     const ClipState& clip_;
 };
 
+// Decodes only from the first frame a run writes: the frames before it are
+// counted, not decoded, and reading jumps to that frame by its time. Needs
+// evenly spaced frames; when they are not, it reads on from the start as
+// the grab did.
+class RangeFeed : public FrameFeed {
+public:
+    // `firstFrame`: the first written frame, counted from the seek target.
+    RangeFeed(TFFDecoder& decoder, const ClipState& clip, int64_t firstFrame)
+        : decoder_(decoder), clip_(clip), first_(firstFrame)
+    {
+    }
+    void seek(int64_t timeUs) override;
+    bool endOfStream() const override;
+    bool decodeNext() override;
+    void processed(int64_t record, FrameBitmap& out) override;
+
+private:
+    bool jumpToFirst();
+
+    TFFDecoder& decoder_;
+    const ClipState& clip_;
+    int64_t first_;
+    int64_t seekTargetUs_ = 0;
+    int64_t read_ = 0;  // frames the run has moved past
+};
+
 // Processed pictures kept during the grab, from the first record that can be
 // in range on. Keeping stops (and the feed is no longer usable) once the
 // pictures would pass the memory budget.

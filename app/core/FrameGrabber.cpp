@@ -1,5 +1,6 @@
 #include "app/core/FrameGrabber.h"
 
+#include "app/core/ClipState.h"
 #include "app/core/FrameList.h"
 #include "app/core/MessagePump.h"
 #include "app/core/SamplingRule.h"
@@ -69,6 +70,32 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
     }
     markRange(list, rule, n);
     return !list.grabCancelled;
+}
+
+FramePlan planFrames(ClipState& clip, FrameList& list)
+{
+    list.grabCancelled = false;
+    list.clear();
+    clip.rangeSeconds = clip.currentRangeSeconds();
+    clip.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip));
+    SamplingRule rule = SamplingRule::forClip(clip);
+    FramePlan plan;
+    int64_t n = 0;  // as in grabFrames, with every frame there
+    while (true) {
+        if (!rule.takeNext()) {
+            ++n;
+            continue;
+        }
+        if (n > rule.frameLimit())
+            break;
+        if (list.count() == rule.rangeFirstIndex())
+            plan.firstInRange = n;
+        list.records.emplace_back().inRange = true;
+        ++n;
+    }
+    markRange(list, rule, n);
+    plan.framesRead = n;
+    return plan;
 }
 
 }  // namespace fw

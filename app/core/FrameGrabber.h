@@ -10,6 +10,7 @@
 namespace fw {
 
 class VideoSource;
+struct ClipState;
 struct FrameList;
 
 // Called after every decoded frame with the progress position and maximum;
@@ -27,5 +28,18 @@ using GrabTaken = std::function<void(int64_t index)>;
 // Returns false when it was cancelled.
 bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {},
                 const GrabTaken& taken = {});
+
+// Where a planned list's frames lie, counted in frames decoded from the
+// sampling rule's seek target.
+struct FramePlan {
+    int64_t firstInRange = 0;  // the first in-range record's frame
+    int64_t framesRead = 0;    // frames the grab would examine in all
+};
+
+// The list a grab would make, worked out from the sampling rule without
+// decoding, records without thumbnails: the same as the grab's whenever the
+// clip holds `framesRead` frames after the seek target. For callers that
+// need only which frames are taken (the converter).
+FramePlan planFrames(ClipState& clip, FrameList& list);
 
 }  // namespace fw

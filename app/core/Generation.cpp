@@ -121,6 +121,8 @@ private:
     {
         const int i = image_.AddFrame(picture);
         gif::TGIFSubImage& frame = image_.Frames[i];
+        // The frame's pixels are what is written; its import cache would hold every frame twice.
+        frame.CachedBitmap.reset();
         if (choices.cycle != kCycleOnce && i == 0) {
             auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
             loop->LoopCount = uint16_t(choices.loopSetting);

@@ -119,13 +119,17 @@ Bmp readBmp(const std::string& path)
 
 }  // namespace
 
-// The converter decodes once and keeps what it writes; its images must be the
+// The converter decodes only what it writes, once; its images must be the
 // frames the grabbing window takes and the output window writes, whatever the rate.
 TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
 {
     struct Case { const char* clip; const char* start; const char* end; double ips; };
+    // Ranges near the end of the clip (the grab reads to the end) and well inside it (the converter
+    // decodes from the first frame it writes).
     for (const Case c : {Case{"counter-25fps-10s.mp4", "5.3", "7.1", 3}, Case{"counter-30000-1001fps.mp4", "0.5", "1.8", 10},
-                         Case{"counter-60fps.mp4", "0.2", "0.9", 7}}) {
+                         Case{"counter-60fps.mp4", "0.2", "0.9", 7}, Case{"counter-25fps-30s.mp4", "10.3", "12.1", 3},
+                         Case{"counter-30000-1001fps-20s.mp4", "8.1", "9.5", 10},
+                         Case{"counter-60fps-15s.mp4", "8.2", "8.9", 7}, Case{"counter-25fps-30s.mp4", "2.5", "4", 2.5}}) {
         GrabbedClip g(c.clip, "clip.mp4", std::stod(c.start), std::stod(c.end), c.ips);
         ASSERT_TRUE(g.opened) << c.clip;
         std::vector<int> grabbed;
