@@ -57,8 +57,9 @@ public:
 
     // Shortcut helpers of the installation step.
     void CreateDesktopShortcut(const QString& name, const QString& target);
+    // `opensTypes`: the MIME types of the files the target opens (see ShellLink).
     static void CreateShortcut(const QString& target, const QString& arguments, const QString& description,
-                               const QString& file);
+                               const QString& file, const QStringList& opensTypes = {});
 
 public slots:
     void Next1Click();

@@ -20,9 +20,21 @@ namespace fw::install {
 
 using fw::shell::kLinkSuffix;
 
+namespace {
+
+// The video types the program opens, so the desktop offers it under "Open with".
+const QStringList kVideoTypes = {
+    "video/x-msvideo", "video/mpeg", "video/x-ms-wmv", "video/x-ms-asf", "video/x-ms-vob", "video/mp4",
+    "video/3gpp", "video/quicktime", "video/x-matroska", "video/webm", "video/x-flv", "video/ogg",
+    "video/mp2t", "application/vnd.rn-realmedia", "application/vnd.rn-realmedia-vbr",
+};
+
+} // namespace
+
 void TSetupForm::CreateDesktopShortcut(const QString& name, const QString& target)
 {
-    const fw::shell::ShellLink link{target, {}, fw::shell::targetFolder(target), {}};
+    // The desktop shortcut leads to the main program, which opens the file it is handed.
+    const fw::shell::ShellLink link{target, {}, fw::shell::targetFolder(target), {}, kVideoTypes};
     const auto desktop = fw::shell::RegistryStore().readString(kDesktopKey, "Desktop");
     if (!desktop || desktop->isEmpty()) {
         // Nowhere to put it: nothing is made, so nothing is listed.
@@ -41,11 +53,12 @@ void TSetupForm::CreateDesktopShortcut(const QString& name, const QString& targe
 }
 
 void TSetupForm::CreateShortcut(const QString& target, const QString& arguments, const QString& description,
-                                const QString& file)
+                                const QString& file, const QStringList& opensTypes)
 {
     if (!file.endsWith(QString(kLinkSuffix).toUpper(), Qt::CaseInsensitive))
         throw std::runtime_error("EXT name only is 'LNK'!");
-    if (!fw::shell::saveDesktopEntry(file, {target, arguments, fw::shell::targetFolder(target), description}))
+    if (!fw::shell::saveDesktopEntry(file, {target, arguments, fw::shell::targetFolder(target), description,
+                                             opensTypes}))
         throw std::runtime_error("Can not save the shortcut " + file.toStdString());
 }
 
@@ -73,7 +86,7 @@ void TSetupForm::testClick()
         CreateShortcut(kHomePage, {}, {}, web);
         CreateShortcut(InstallDir + kUninstaller, {}, {}, uninstall);
         CreateShortcut(InstallDir + "Framewright HELP.CHM", {}, {}, help);
-        CreateShortcut(InstallDir + kMainProgram, {}, {}, program);
+        CreateShortcut(InstallDir + kMainProgram, {}, {}, program, kVideoTypes);
     } catch (const std::exception&) {
         return; // what was made stays on disk, but none of it is listed
     }

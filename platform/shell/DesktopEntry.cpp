@@ -68,7 +68,11 @@ QString desktopEntryText(const QString& name, const ShellLink& link)
                        : "xdg-open " + quoteArgument(link.target);
     if (!link.arguments.isEmpty())
         exec += ' ' + QString(link.arguments).replace('%', "%%");
+    if (!link.opensTypes.isEmpty())
+        exec += " %f";
     text += "Exec=" + escapeValue(exec) + '\n';
+    if (!link.opensTypes.isEmpty())
+        text += "MimeType=" + link.opensTypes.join(';') + ";\n";
     if (!link.workingFolder.isEmpty())
         text += "Path=" + escapeValue(link.workingFolder) + '\n';
     text += "Terminal=false\n";

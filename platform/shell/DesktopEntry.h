@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Shortcuts are freedesktop desktop entries: a program (or a document, opened
 // with the user's default application) becomes Type=Application with Exec and
@@ -15,6 +16,9 @@ struct ShellLink {
     QString arguments;     // appended to the command line as they stand
     QString workingFolder; // Path=; not used for web addresses
     QString description;   // Comment=
+    // For a program that opens files: the command line ends in the file the
+    // desktop hands over (%f), and the MIME types make it an "Open with" choice.
+    QStringList opensTypes;
 };
 
 // The entry's text; `name` is what the menu or the desktop shows.

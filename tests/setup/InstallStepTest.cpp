@@ -122,7 +122,9 @@ TEST_F(InstallStep, ShortcutsOpenWhatWasInstalled)
     const QString dir = home + "/app/";
     install(dir, true);
     const QString program = QString::fromUtf8(readFile(apps + "Framewright.desktop"));
-    EXPECT_TRUE(program.contains("Exec=\"" + dir + "Framewright\"\n")) << program.toStdString();
+    // The program is handed the video the user opens with it.
+    EXPECT_TRUE(program.contains("Exec=\"" + dir + "Framewright\" %f\n")) << program.toStdString();
+    EXPECT_TRUE(program.contains("MimeType=video/x-msvideo;") && program.contains("video/mp4;"));
     EXPECT_TRUE(program.contains("Path=" + dir + "\n"));
     const QString help = QString::fromUtf8(readFile(apps + "Zintra Framewright Converter Help.desktop"));
     EXPECT_TRUE(help.contains("Exec=xdg-open \"" + dir + "Framewright HELP.CHM\"\n")) << help.toStdString();

@@ -64,3 +64,16 @@ TEST(TargetFolder, EndsAtTheLastSlashOrColon)
     EXPECT_EQ(targetFolder("https://framewright.example.org"), "https://");
     EXPECT_EQ(targetFolder("plain"), "");
 }
+
+TEST_F(DesktopEntries, AProgramThatOpensVideosIsHandedTheFileAndListsItsTypes)
+{
+    writeFile(home + "/Framewright", "#!/bin/sh\n");
+    QFile::setPermissions(home + "/Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = home + "/Framewright.desktop";
+    ShellLink link{home + "/Framewright", {}, home + "/", {}, {"video/mp4", "video/x-matroska"}};
+    ASSERT_TRUE(saveDesktopEntry(file, link));
+    EXPECT_EQ(desktopFileErrors(file), QString());
+    const QString text = QString::fromUtf8(readFile(file));
+    EXPECT_TRUE(text.contains("Exec=\"" + home + "/Framewright\" %f\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MimeType=video/mp4;video/x-matroska;\n")) << text.toStdString();
+}
