@@ -574,6 +574,54 @@ QImage effectIcon(int tag)
     return image;
 }
 
+QImage runFace()
+{
+    QImage image = dialogBackground(QSize(476, 640), QStringLiteral("Output"));
+    QPainter p(&image);
+    antialias(p);
+    paintPanel(p, QRectF(12, 34, 452, 290), QStringLiteral("Frames"));
+    // The preview well behind the animation.
+    p.setPen(QPen(QColor(0x9f, 0xb0, 0xc4), 1));
+    p.setBrush(QColor(0x0b, 0x12, 0x1c));
+    p.drawRoundedRect(QRectF(183.5, 73.5, 109, 84), 3, 3);
+    p.setPen(colour::mutedText);
+    p.setFont(sansFont(12));
+    p.drawText(QRectF(40, 150, 120, 16), Qt::AlignCenter, QStringLiteral("Start of the selection"));
+    p.drawText(QRectF(324, 150, 120, 16), Qt::AlignCenter, QStringLiteral("End of the selection"));
+    p.drawText(QPointF(30, 308), QStringLiteral("Trim the selection at either end; the preview plays it."));
+    paintPanel(p, QRectF(12, 330, 452, 272));
+    p.setPen(QPen(QColor(0xe1, 0xe7, 0xee), 1));
+    p.drawLine(QPointF(22, 442.5), QPointF(454, 442.5));
+    p.setPen(QPen(QColor(0x0f, 0x1c, 0x30), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 475, 639), 4.5, 4.5);
+    return image;
+}
+
+QImage generateStrip()
+{
+    QImage strip = buttonStrip(QSize(84, 84), {}, Glyph::None, Tone::Action);
+    QPainter p(&strip);
+    antialias(p);
+    const QFont font = sansFont(14, true);
+    p.setFont(font);
+    const State states[] = {State::Normal, State::Hover, State::Pressed, State::Disabled};
+    for (int k = 0; k < 4; ++k) {
+        const qreal shift = states[k] == State::Pressed ? 1 : 0;
+        const QColor ink = faceColours(Tone::Action, states[k]).ink;
+        const QRectF face(84 * k + shift, shift, 84, 84);
+        // A film frame turning into a picture: the play mark over a stack of frames.
+        p.setPen(QPen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(face.left() + 24, face.top() + 14, 36, 28), 3, 3);
+        p.drawLine(QPointF(face.left() + 28, face.top() + 47), QPointF(face.left() + 56, face.top() + 47));
+        paintGlyph(p, Glyph::Play, QRectF(face.left() + 34, face.top() + 18, 20, 20), ink);
+        p.setPen(ink);
+        p.drawText(QRectF(face.left(), face.top() + 52, 84, 22), Qt::AlignCenter, QStringLiteral("Generate"));
+    }
+    return strip;
+}
+
 QImage effectsBackground()
 {
     return dialogBackground(QSize(214, 544), QStringLiteral("Effects"));

@@ -47,6 +47,11 @@ QImage mainFace();          // 805 x 546
 QImage messageBackground(); // 380 x 218
 QImage aboutBackground();   // 417 x 255
 QImage splashPicture();     // 400 x 220
+// The output window: 476 x 640, title bar, the frames panel above and the
+// output panel below.
+QImage runFace();
+// The output window's Generate button: four 84 x 84 faces.
+QImage generateStrip();
 
 // Icon of the effect with this number (0 "None" .. 11 "Blue"), 40 x 40.
 QImage effectIcon(int tag);

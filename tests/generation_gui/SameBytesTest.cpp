@@ -1,6 +1,7 @@
 #include "TerminalHost.h"
 #include "app/windows/RunFormHost.h"
 #include "tests/generation/GenerationSupport.h"
+#include "tests/support/ModalAnswerer.h"
 #include "ui/SureForm.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <iterator>
 
 using namespace fw;
+using fw::test::BoxAnswerer;
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,27 +25,6 @@ std::vector<char> bytes(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Answers every showing of the message box with one of its buttons, and
-// keeps the texts it showed.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(ui::TVekImage* Tsure_Form::*button)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, button] {
-            if (!sure_Form->isVisible() || QApplication::activeModalWidget() != sure_Form)
-                return;
-            texts.push_back(sure_text.toStdString());
-            QTest::mousePress(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
-            QTest::mouseRelease(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
-        });
-        timer_.start(20);
-    }
-    std::vector<std::string> texts;
-
-private:
-    QTimer timer_;
-};
 
 }  // namespace
 

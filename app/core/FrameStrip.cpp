@@ -1,0 +1,107 @@
+#include "app/core/FrameStrip.h"
+
+#include <algorithm>
+
+namespace fw {
+namespace {
+
+// A grab that read fewer records than its pre-roll leaves the selection's
+// start past the end of the list; the strip works on the records that exist.
+void keepInsideList(FrameList& list)
+{
+    if (list.rangeFirstIndex > list.count()) {
+        list.rangeFirstIndex = list.count();
+        list.rangeLastIndex = list.count() - 1;
+    }
+}
+
+int64_t selected(const FrameList& list) { return list.rangeLastIndex - list.rangeFirstIndex + 1; }
+
+void mark(FrameList& list, int64_t index, bool inRange) { list.records[size_t(index)].inRange = inRange; }
+
+}  // namespace
+
+StripChange addAtStart(FrameList& list, int count)
+{
+    keepInsideList(list);
+    const int64_t c = std::min<int64_t>(count, list.rangeFirstIndex - list.listFloorIndex);
+    if (c <= 0)
+        return {StripChange::Adding, count > 1};
+    for (int64_t i = 0; i < c; ++i)
+        mark(list, --list.rangeFirstIndex, true);
+    list.shownFrameCount += int32_t(c);
+    return {StripChange::None, true};
+}
+
+StripChange addAtEnd(FrameList& list, int count)
+{
+    keepInsideList(list);
+    const int64_t c = std::min<int64_t>(count, list.listCeilingIndex - list.rangeLastIndex);
+    if (c <= 0)
+        return {StripChange::Adding, count > 1};
+    for (int64_t i = 0; i < c; ++i)
+        mark(list, ++list.rangeLastIndex, true);
+    list.shownFrameCount += int32_t(c);
+    return {StripChange::None, true};
+}
+
+namespace {
+
+StripChange remove(FrameList& list, int count, bool atStart)
+{
+    keepInsideList(list);
+    const int64_t n = selected(list);
+    if (count == 1 ? n <= 2 : n == 2)
+        return {StripChange::Removing, false};
+    if (n <= 1)
+        return {};  // a one-frame selection cannot shrink
+    const int64_t c = std::min<int64_t>(count, n - 2);
+    for (int64_t i = 0; i < c; ++i)
+        mark(list, atStart ? list.rangeFirstIndex++ : list.rangeLastIndex--, false);
+    list.shownFrameCount -= int32_t(c);
+    return {StripChange::None, true};
+}
+
+}  // namespace
+
+StripChange removeAtStart(FrameList& list, int count) { return remove(list, count, true); }
+StripChange removeAtEnd(FrameList& list, int count) { return remove(list, count, false); }
+
+int previewPassLimit(int cycleItem)
+{
+    switch (cycleItem) {
+    case 1: return 5;
+    case 2: return 2;
+    case 3: return 1;
+    default: return 0;
+    }
+}
+
+PreviewTick previewTick(const FrameList& list, int32_t& previewIndex, int32_t& previewCycles, int cycleItem)
+{
+    if (list.records.empty())
+        return {};
+    auto firstInRangeFrom = [&](int64_t from) {
+        for (int64_t i = std::max<int64_t>(from, 0); i < list.count(); ++i)
+            if (list.records[size_t(i)].inRange)
+                return i;
+        return int64_t(-1);
+    };
+    int64_t next = firstInRangeFrom(previewIndex);
+    if (next < 0) {
+        previewIndex = 0;
+        ++previewCycles;
+        const int limit = previewPassLimit(cycleItem);
+        if (limit != 0 && previewCycles >= limit) {
+            previewCycles = 0;
+            return {-1, true};
+        }
+        next = firstInRangeFrom(0);
+        if (next < 0)
+            return {};
+    }
+    previewIndex = int32_t(next + 1);
+    return {next, false};
+}
+
+}  // namespace fw

@@ -1,0 +1,156 @@
+#include "app/core/SetupIni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+#include <optional>
+
+namespace fw {
+namespace {
+
+constexpr qint64 kLargestSensibleFile = 1 << 20;
+
+// The file's lines, or none when it is missing, unreadable or not text.
+std::optional<QStringList> readLines(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly) || file.size() > kLargestSensibleFile)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isSection(const QString& line) { return line.trimmed().startsWith(QLatin1Char('[')); }
+bool isSetupSection(const QString& line)
+{
+    return line.trimmed().compare(QStringLiteral("[Setup]"), Qt::CaseInsensitive) == 0;
+}
+
+// The key of a "key=value" line, or empty.
+QString keyOf(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq > 0 ? line.left(eq).trimmed() : QString();
+}
+
+std::optional<QString> valueIn(const QStringList& lines, const QString& key)
+{
+    bool inSetup = false;
+    for (const QString& line : lines) {
+        if (isSection(line)) {
+            inSetup = isSetupSection(line);
+            continue;
+        }
+        if (inSetup && keyOf(line).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+// Sets key=value in [Setup], adding the section or the key when missing.
+void setValue(QStringList& lines, const QString& key, const QString& value)
+{
+    const QString entry = key + QLatin1Char('=') + value;
+    qsizetype sectionEnd = -1;
+    bool inSetup = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isSection(lines[i])) {
+            if (inSetup)
+                break;
+            inSetup = isSetupSection(lines[i]);
+            if (inSetup)
+                sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSetup)
+            continue;
+        if (keyOf(lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
+            lines[i] = entry;
+            return;
+        }
+        if (!lines[i].trimmed().isEmpty())
+            sectionEnd = i + 1;
+    }
+    if (sectionEnd < 0) {
+        lines.prepend(QStringLiteral("[Setup]"));
+        sectionEnd = 1;
+    }
+    lines.insert(sectionEnd, entry);
+}
+
+bool writeWhole(const std::string& path, const QStringList& lines)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+bool exists(const std::string& path) { return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile(); }
+
+}  // namespace
+
+SetupIniPlaces setupIniPlaces(const std::string& appDir, const std::string& userConfigFolder)
+{
+    SetupIniPlaces places;
+    places.programCopy = appDir + "Setup.ini";
+    if (!userConfigFolder.empty())
+        places.userCopy = userConfigFolder + "/Setup.ini";
+    return places;
+}
+
+OutputSettings readOutputSettings(const SetupIniPlaces& places)
+{
+    OutputSettings settings;
+    const std::string& path = exists(places.userCopy) ? places.userCopy : places.programCopy;
+    const std::optional<QStringList> lines = readLines(path);
+    if (!lines)
+        return settings;
+    if (const auto dir = valueIn(*lines, QStringLiteral("OutputDir")))
+        settings.outputDir = dir->toStdString();
+    if (const auto option = valueIn(*lines, QStringLiteral("OutputOption")))
+        settings.outputOption = option->toStdString();
+    if (const auto format = valueIn(*lines, QStringLiteral("OutputFormat"))) {
+        bool whole = false;
+        const int item = format->toInt(&whole);
+        settings.outputFormat = whole && item >= 0 && item <= 8 ? item : 0;
+    }
+    return settings;
+}
+
+std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettings& settings)
+{
+    // Once a user copy exists it is the one read, so it is the one written.
+    const bool userFirst = exists(places.userCopy);
+    QStringList lines = readLines(userFirst ? places.userCopy : places.programCopy).value_or(QStringList());
+    setValue(lines, QStringLiteral("OutputDir"), QString::fromStdString(settings.outputDir));
+    setValue(lines, QStringLiteral("OutputOption"), QString::fromStdString(settings.outputOption));
+    setValue(lines, QStringLiteral("OutputFormat"), QString::number(settings.outputFormat));
+    if (!userFirst && writeWhole(places.programCopy, lines))
+        return places.programCopy;
+    if (places.userCopy.empty())
+        return {};
+    QDir().mkpath(QFileInfo(QString::fromStdString(places.userCopy)).absolutePath());
+    return writeWhole(places.userCopy, lines) ? places.userCopy : std::string();
+}
+
+}  // namespace fw

@@ -1,0 +1,36 @@
+// The output window's three settings in "Setup.ini" (section [Setup]).
+// The file sits beside the program; when the program's folder cannot be
+// written (an installation into a system folder run by an ordinary user) a
+// copy in the user's configuration folder takes over, and is preferred from
+// then on. Writes replace the file in one step, so a crash never leaves half
+// of one; a missing, empty or unreadable file gives the defaults.
+#pragma once
+
+#include <string>
+
+namespace fw {
+
+struct OutputSettings {
+    std::string outputDir;           // "OutputDir": the folder field
+    std::string outputOption = "0";  // "OutputOption": "0" Original Image Folder, else To Folder
+    int outputFormat = 0;            // "OutputFormat": item of the format list, 0 to 8
+
+    bool toFolder() const { return outputOption != "0"; }
+};
+
+struct SetupIniPlaces {
+    std::string programCopy;  // beside the program
+    std::string userCopy;     // in the user's configuration folder; empty when there is none
+};
+
+// appDir ends in a separator; userConfigFolder is the program's own folder
+// inside the user's configuration folder (empty when unknown).
+SetupIniPlaces setupIniPlaces(const std::string& appDir, const std::string& userConfigFolder);
+
+OutputSettings readOutputSettings(const SetupIniPlaces& places);
+
+// Stores the three keys, keeping every other line of the file. Returns the
+// file written, or an empty string when neither place could be written.
+std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettings& settings);
+
+}  // namespace fw

@@ -1,0 +1,208 @@
+#include "OutputWindowSupport.h"
+
+#include "app/core/SetupIni.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <fstream>
+
+using namespace fw;
+using namespace fw::test;
+using namespace std::string_literals;
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(OutputWindowTest, ShowsTheSettingsOfSetupIniAndDefaultsWhenItIsMissingOrBroken)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        const char* folder;
+        bool toFolder;
+        int format;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "", false, 0},
+        {"empty", "", "", false, 0},
+        {"option 1", "[Setup]\nOutputDir=/srv/out\nOutputOption=1\nOutputFormat=2\n", "/srv/out", true, 2},
+        {"option yes", "[Setup]\r\nOutputOption=yes\r\nOutputFormat=8\r\n", "", true, 8},
+        {"option 0", "[Setup]\nOutputDir=/x\nOutputOption=0\nOutputFormat=7\n", "/x", false, 7},
+        {"format out of range", "[Setup]\nOutputFormat=12\n", "", false, 0},
+        {"format not a number", "[Setup]\nOutputFormat=jpeg\n", "", false, 0},
+        {"other section", "[Other]\nOutputOption=1\nOutputFormat=3\n", "", false, 0},
+        {"binary garbage", "\x89PNG\0\x01[Setup]\nOutputOption=1\n"s, "", false, 0},
+        {"not UTF-8", "[Setup]\nOutputDir=\xff\xfe\nOutputOption=1\n", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(appDir + "Setup.ini");
+        if (c.file)
+            writeText(appDir + "Setup.ini", *c.file);
+        TRUN_FORM& w = makeWindow();
+        showActive(w);
+        EXPECT_EQ(w.Edit1->text().toStdString(), c.folder) << c.name;
+        EXPECT_EQ(w.RadioButton2->isChecked(), c.toFolder) << c.name;
+        EXPECT_EQ(w.RadioButton1->isChecked(), !c.toFolder) << c.name;
+        EXPECT_EQ(w.Edit1->isEnabled(), c.toFolder) << c.name;
+        EXPECT_EQ(w.openfolderbutton->isEnabled(), c.toFolder) << c.name;
+        EXPECT_EQ(w.ComboBox1->currentIndex(), c.format) << c.name;
+        // The chosen destination's caption is black, the other grey.
+        EXPECT_TRUE(w.RadioButton2->styleSheet().contains(c.toFolder ? "#000000" : "#9e9e9e")) << c.name;
+    }
+}
+
+TEST_F(OutputWindowTest, GenerateWritesTheSettingsKeepingTheFilesOtherKeys)
+{
+    writeText(appDir + "Setup.ini", "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=0\nHomePage=https://x.test/\n");
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    click(w.RadioButton2);
+    EXPECT_TRUE(w.Edit1->hasFocus());
+    w.Edit1->setText("/data/gifs");
+    choose(w.ComboBox1, 5);
+    click(w.VekButton1);
+    EXPECT_EQ(w.settingsWritten(), appDir + "Setup.ini");
+    EXPECT_EQ(readText(appDir + "Setup.ini"),
+              "[Setup]\nOutputDir=/data/gifs\nOutputOption=1\nOutputFormat=5\nHomePage=https://x.test/\n");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), {}), 1);
+
+    TRUN_FORM& again = makeWindow();
+    showActive(again);
+    EXPECT_EQ(again.Edit1->text(), "/data/gifs");
+    EXPECT_TRUE(again.RadioButton2->isChecked());
+    EXPECT_EQ(again.ComboBox1->currentIndex(), 5);
+}
+
+TEST_F(OutputWindowTest, SettingsGoToTheUsersConfigurationWhenTheProgramFolderIsNotWritable)
+{
+    // A program folder that cannot take a file, whoever runs the test (root included).
+    writeText(settings.file("blocked"), "");
+    appDir = settings.file("blocked") + "/";
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    click(w.RadioButton2);
+    w.Edit1->setText("/data/out");
+    choose(w.ComboBox1, 2);
+    click(w.VekButton1);
+    EXPECT_EQ(w.settingsWritten(), userDir + "/Setup.ini");
+
+    TRUN_FORM& later = makeWindow();
+    showActive(later);
+    EXPECT_EQ(later.Edit1->text(), "/data/out");
+    EXPECT_TRUE(later.RadioButton2->isChecked());
+    EXPECT_EQ(later.ComboBox1->currentIndex(), 2);
+}
+
+TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("app"));
+    const SetupIniPlaces places = setupIniPlaces(dir.file("app") + "/", dir.file("user"));
+    writeText(places.programCopy, "[Setup]\nOutputFormat=3\n");
+    EXPECT_EQ(readOutputSettings(places).outputFormat, 3);
+
+    std::filesystem::create_directories(dir.file("user"));
+    writeText(places.userCopy, "[Setup]\nOutputFormat=4\n");
+    EXPECT_EQ(readOutputSettings(places).outputFormat, 4);
+    // Writing goes where reading looks, so nothing written is shadowed.
+    OutputSettings s;
+    s.outputFormat = 6;
+    EXPECT_EQ(writeOutputSettings(places, s), places.userCopy);
+    EXPECT_EQ(readOutputSettings(places).outputFormat, 6);
+    EXPECT_EQ(readText(places.programCopy), "[Setup]\nOutputFormat=3\n");
+
+    // A broken file is replaced by a clean one.
+    writeText(places.userCopy, "\0\0garbage"s);
+    EXPECT_EQ(writeOutputSettings(places, s), places.userCopy);
+    EXPECT_EQ(readText(places.userCopy), "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=6\n");
+}
+
+TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
+{
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    QGroupBox* groups[] = {w.gif_setup, w.jpeg_setup, w.bmp_setup, w.tga_setup, w.TIF_SETUP, w.ICO_SETUP};
+    QGroupBox* expected[] = {w.gif_setup, nullptr, w.jpeg_setup, w.bmp_setup, w.tga_setup,
+                             w.TIF_SETUP, nullptr, nullptr,      w.ICO_SETUP};
+    for (int format = 8; format >= 0; --format) {
+        choose(w.ComboBox1, format);
+        ASSERT_EQ(w.ComboBox1->currentIndex(), format);
+        for (QGroupBox* group : groups) {
+            EXPECT_EQ(group->isVisible(), group == expected[format]) << format << " " << group->objectName().toStdString();
+            if (group == expected[format])
+                EXPECT_EQ(group->geometry(), QRect(120, 450, 281, group->height()));
+        }
+        for (QLabel* hint : {w.Label13, w.Label15, w.Label16})
+            EXPECT_EQ(hint->isVisible(), format == 0) << format;
+    }
+    // The destination and every group choose within their own set.
+    click(w.RadioButton2);
+    click(w.RadioButton2);
+    EXPECT_TRUE(w.RadioButton2->isChecked());
+    click(w.RadioButton1);
+    EXPECT_FALSE(w.RadioButton2->isChecked());
+    // The defaults of the groups.
+    EXPECT_EQ(w.ComboBox2->currentText(), "Best Quality (slowest)");
+    EXPECT_TRUE(w.DitherColor->isChecked());
+    EXPECT_EQ(w.jpeg_quality->value(), 80);
+    EXPECT_EQ(w.Label8->text(), "Quality : 80");
+    EXPECT_TRUE(w.bmp_24->isChecked() && w.tga_24->isChecked() && w.TIF_24->isChecked());
+    EXPECT_FALSE(w.tga_comession->isChecked());
+    EXPECT_EQ(w.TIF_COMBOBOX1->currentText(), "UNCOMPRESSED");
+    EXPECT_TRUE(w.ico_size_32->isChecked() && w.ico_256->isChecked());
+    EXPECT_FALSE(w.ico_tc->isChecked());
+    EXPECT_EQ(w.ani_delay->text(), "0.1");
+    EXPECT_EQ(w.CycleTimes->currentText(), "Always cycling");
+
+    // The quality label follows the track bar.
+    w.jpeg_quality->setValue(42);
+    EXPECT_EQ(w.Label8->text(), "Quality : 42");
+}
+
+TEST_F(OutputWindowTest, DelayFieldTakesNumbersOnly)
+{
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    choose(w.ani_delay1, 0);  // "No Time Delay"
+    EXPECT_EQ(w.ani_delay->text(), "0");
+    EXPECT_EQ(w.Timer2.interval(), 30);
+    EXPECT_TRUE(w.ani_delay->hasFocus());
+    EXPECT_EQ(w.ani_delay->selectedText(), "0");
+
+    choose(w.ani_delay1, 1);  // "0.05 Sec."
+    EXPECT_EQ(w.ani_delay->text(), "0.05");
+    EXPECT_EQ(w.Timer2.interval(), 50);
+
+    w.ani_delay->clear();
+    QTest::keyClicks(w.ani_delay, "a0b.c2-5 x");
+    EXPECT_EQ(w.ani_delay->text(), "0.25");
+    EXPECT_EQ(w.Timer2.interval(), 250);
+    QTest::keyClick(w.ani_delay, Qt::Key_Backspace);
+    EXPECT_EQ(w.ani_delay->text(), "0.2");
+
+    // A pasted text that is not a number gives the preview its 0.05 s.
+    QGuiApplication::clipboard()->setText("1.2.3");
+    w.ani_delay->selectAll();
+    QTest::keyClick(w.ani_delay, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.ani_delay->text(), "1.2.3");
+    EXPECT_EQ(w.Timer2.interval(), 50);
+
+    // Choosing a colour reduction puts the delay list's value back into the field.
+    choose(w.ani_delay1, 2);  // "0.1 Sec."
+    w.ani_delay->selectAll();
+    QTest::keyClicks(w.ani_delay, "0.3");
+    EXPECT_EQ(w.ani_delay->text(), "0.3");
+    choose(w.ComboBox2, 2);
+    EXPECT_EQ(w.ani_delay->text(), "0.1");
+}
