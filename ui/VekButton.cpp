@@ -47,6 +47,13 @@ void blendFaces(QImage& work, const QImage& hover, int level)
     }
 }
 
+TVekButton::TVekButton(QWidget* owner, const char* name, QPoint at, const QImage& strip) : TVekButton(owner)
+{
+    setObjectName(QLatin1String(name));
+    setPicture(strip);
+    move(at);
+}
+
 TVekButton::TVekButton(QWidget* owner) : TMouseControl(owner)
 {
     work_ = QImage(1, 1, QImage::Format_RGB888);

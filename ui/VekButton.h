@@ -18,6 +18,8 @@ public:
     enum Face { Normal = 0, Hover = 1, Pressed = 2, Disabled = 3 };
 
     explicit TVekButton(QWidget* owner = nullptr);
+    // A named button showing `strip`, placed at `at` on its owner.
+    TVekButton(QWidget* owner, const char* name, QPoint at, const QImage& strip);
 
     const Picture& picture() const { return Picture_; }
     void setPicture(const Picture& picture);

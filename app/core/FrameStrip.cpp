@@ -21,31 +21,20 @@ void mark(FrameList& list, int64_t index, bool inRange) { list.records[size_t(in
 
 }  // namespace
 
-StripChange addAtStart(FrameList& list, int count)
-{
-    keepInsideList(list);
-    const int64_t c = std::min<int64_t>(count, list.rangeFirstIndex - list.listFloorIndex);
-    if (c <= 0)
-        return {StripChange::Adding, count > 1};
-    for (int64_t i = 0; i < c; ++i)
-        mark(list, --list.rangeFirstIndex, true);
-    list.shownFrameCount += int32_t(c);
-    return {StripChange::None, true};
-}
-
-StripChange addAtEnd(FrameList& list, int count)
-{
-    keepInsideList(list);
-    const int64_t c = std::min<int64_t>(count, list.listCeilingIndex - list.rangeLastIndex);
-    if (c <= 0)
-        return {StripChange::Adding, count > 1};
-    for (int64_t i = 0; i < c; ++i)
-        mark(list, ++list.rangeLastIndex, true);
-    list.shownFrameCount += int32_t(c);
-    return {StripChange::None, true};
-}
-
 namespace {
+
+StripChange add(FrameList& list, int count, bool atStart)
+{
+    keepInsideList(list);
+    const int64_t room = atStart ? list.rangeFirstIndex - list.listFloorIndex : list.listCeilingIndex - list.rangeLastIndex;
+    const int64_t c = std::min<int64_t>(count, room);
+    if (c <= 0)
+        return {StripChange::Adding, count > 1};
+    for (int64_t i = 0; i < c; ++i)
+        mark(list, atStart ? --list.rangeFirstIndex : ++list.rangeLastIndex, true);
+    list.shownFrameCount += int32_t(c);
+    return {StripChange::None, true};
+}
 
 StripChange remove(FrameList& list, int count, bool atStart)
 {
@@ -64,6 +53,8 @@ StripChange remove(FrameList& list, int count, bool atStart)
 
 }  // namespace
 
+StripChange addAtStart(FrameList& list, int count) { return add(list, count, true); }
+StripChange addAtEnd(FrameList& list, int count) { return add(list, count, false); }
 StripChange removeAtStart(FrameList& list, int count) { return remove(list, count, true); }
 StripChange removeAtEnd(FrameList& list, int count) { return remove(list, count, false); }
 

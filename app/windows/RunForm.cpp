@@ -89,15 +89,6 @@ QGroupBox* makeGroup(QWidget* parent, const char* name)
     return group;
 }
 
-ui::TVekButton* makeButton(QWidget* parent, const char* name, QRect place, const QImage& strip)
-{
-    auto* button = new ui::TVekButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPicture(strip);
-    button->move(place.topLeft());
-    return button;
-}
-
 // Radio buttons choose within their own set only: a set's buttons share a
 // group, so choosing one never clears the others' choices on the window.
 void makeExclusive(QWidget* owner, std::initializer_list<QRadioButton*> buttons)
@@ -137,7 +128,7 @@ TRUN_FORM::TRUN_FORM(QWidget* parent) : BorderlessDialog(parent)
     Image1->setGeometry(0, 0, 476, 640);
     connect(Image1, &ui::TVekImage::OnMouseDown, this, [this] { beginSystemMove(); });
 
-    VekButton2 = makeButton(this, "VekButton2", {399, 1, 56, 22}, ui::skin::closeStrip());
+    VekButton2 = new ui::TVekButton(this, "VekButton2", {399, 1}, ui::skin::closeStrip());
     connect(VekButton2, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton2Click);
 
     buildStrip();
@@ -185,8 +176,8 @@ void TRUN_FORM::buildDestination()
     Edit1->setGeometry(120, 364, 282, 22);
     Edit1->installEventFilter(this);
     makeExclusive(this, {RadioButton1, RadioButton2});
-    openfolderbutton = makeButton(this, "openfolderbutton", {406, 365, 20, 20},
-                                  ui::skin::buttonStrip({20, 20}, {}, Glyph::Folder));
+    openfolderbutton = new ui::TVekButton(this, "openfolderbutton", {406, 365},
+                                          ui::skin::buttonStrip({20, 20}, {}, Glyph::Folder));
     openfolderbutton->setToolTip(QStringLiteral("Choose the output folder"));
     connect(RadioButton1, &QRadioButton::clicked, this, &TRUN_FORM::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TRUN_FORM::RadioButton2Click);
@@ -215,8 +206,7 @@ void TRUN_FORM::buildDestination()
     CycleTimes = makeList(this, "CycleTimes", {300, 418, 101, 22}, itemList(kCycleItems), 0);
     connect(CycleTimes, &QComboBox::activated, this, &TRUN_FORM::CycleTimesChange);
 
-    VekButton1 = makeButton(this, "VekButton1", {24, 456, 84, 84},
-                            ui::skin::generateStrip());
+    VekButton1 = new ui::TVekButton(this, "VekButton1", {24, 456}, ui::skin::generateStrip());
     VekButton1->setToolTip(QStringLiteral("Generate"));
     connect(VekButton1, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton1Click);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/FrameList.h"
+#include "app/core/FrameStrip.h"
 #include "app/core/OutputChoices.h"
 #include "app/core/SetupIni.h"
 #include "ui/BorderlessDialog.h"
@@ -185,7 +186,8 @@ private:
     void buildFormatGroups();
     void showFormatGroup();
     void applyDestinationRule();
-    void stripChanged(const struct StripChange& change, bool toEnd);
+    void stripChanged(const StripChange& change, bool toEnd);
+    void trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd);
     void setPlaying(bool playing);
 
     TFFDecoder* decoder_ = nullptr;

@@ -27,10 +27,7 @@ QImage imageOf(const FrameBitmap& bitmap)
 ui::TVekButton* stripButton(QWidget* parent, const char* name, QPoint place, const QString& caption, Glyph glyph,
                             const QString& tip)
 {
-    auto* button = new ui::TVekButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPicture(ui::skin::buttonStrip({48, 28}, caption, glyph));
-    button->move(place);
+    auto* button = new ui::TVekButton(parent, name, place, ui::skin::buttonStrip({48, 28}, caption, glyph));
     button->setToolTip(tip);
     return button;
 }
@@ -89,15 +86,9 @@ void TRUN_FORM::buildStrip()
     connect(VekButton11, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton11Click);
     connect(VekButton12, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton12Click);
 
-    VekButton7 = new ui::TVekButton(this);
-    VekButton7->setObjectName(QStringLiteral("VekButton7"));
-    VekButton7->setPicture(ui::skin::buttonStrip({32, 24}, {}, Glyph::Play));
-    VekButton7->move(376, 294);
+    VekButton7 = new ui::TVekButton(this, "VekButton7", {376, 294}, ui::skin::buttonStrip({32, 24}, {}, Glyph::Play));
     VekButton7->setToolTip(QStringLiteral("Play the preview"));
-    VekButton8 = new ui::TVekButton(this);
-    VekButton8->setObjectName(QStringLiteral("VekButton8"));
-    VekButton8->setPicture(ui::skin::buttonStrip({32, 24}, {}, Glyph::Pause));
-    VekButton8->move(411, 294);
+    VekButton8 = new ui::TVekButton(this, "VekButton8", {411, 294}, ui::skin::buttonStrip({32, 24}, {}, Glyph::Pause));
     VekButton8->setToolTip(QStringLiteral("Pause the preview"));
     connect(VekButton7, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton7Click);
     connect(VekButton8, &ui::TVekButton::OnClick, this, &TRUN_FORM::VekButton8Click);
@@ -154,80 +145,28 @@ void TRUN_FORM::stripChanged(const StripChange& change, bool toEnd)
         refreshStrip(toEnd);
 }
 
-// The add-one buttons leave the preview running; the others hold it while they change the list.
-void TRUN_FORM::VekButton3Click()
-{
-    if (frames_)
-        stripChanged(addAtStart(*frames_, 1), false);
-}
-
-void TRUN_FORM::VekButton5Click()
-{
-    if (frames_)
-        stripChanged(addAtEnd(*frames_, 1), true);
-}
-
-namespace {
-
-// Stops the preview for the length of a strip change and starts it again after.
-class PreviewHold {
-public:
-    explicit PreviewHold(QTimer& timer) : timer_(timer) { timer_.stop(); }
-    ~PreviewHold() { timer_.start(); }
-
-private:
-    QTimer& timer_;
-};
-
-}  // namespace
-
-void TRUN_FORM::VekButton4Click()
+void TRUN_FORM::trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd)
 {
     if (!frames_)
         return;
-    PreviewHold hold(Timer2);
-    stripChanged(removeAtStart(*frames_, 1), false);
+    // The add-one buttons leave the preview running; the others hold it while
+    // they change the list (a paused preview stays paused).
+    const bool hold = (count > 1 || change == removeAtStart || change == removeAtEnd) && Timer2.isActive();
+    if (hold)
+        Timer2.stop();
+    stripChanged(change(*frames_, count), toEnd);
+    if (hold)
+        Timer2.start();
 }
 
-void TRUN_FORM::VekButton6Click()
-{
-    if (!frames_)
-        return;
-    PreviewHold hold(Timer2);
-    stripChanged(removeAtEnd(*frames_, 1), true);
-}
-
-void TRUN_FORM::VekButton9Click()
-{
-    if (!frames_)
-        return;
-    PreviewHold hold(Timer2);
-    stripChanged(addAtStart(*frames_, 10), false);
-}
-
-void TRUN_FORM::VekButton10Click()
-{
-    if (!frames_)
-        return;
-    PreviewHold hold(Timer2);
-    stripChanged(removeAtStart(*frames_, 10), false);
-}
-
-void TRUN_FORM::VekButton11Click()
-{
-    if (!frames_)
-        return;
-    PreviewHold hold(Timer2);
-    stripChanged(addAtEnd(*frames_, 10), true);
-}
-
-void TRUN_FORM::VekButton12Click()
-{
-    if (!frames_)
-        return;
-    PreviewHold hold(Timer2);
-    stripChanged(removeAtEnd(*frames_, 10), true);
-}
+void TRUN_FORM::VekButton3Click() { trimStrip(addAtStart, 1, false); }
+void TRUN_FORM::VekButton4Click() { trimStrip(removeAtStart, 1, false); }
+void TRUN_FORM::VekButton5Click() { trimStrip(addAtEnd, 1, true); }
+void TRUN_FORM::VekButton6Click() { trimStrip(removeAtEnd, 1, true); }
+void TRUN_FORM::VekButton9Click() { trimStrip(addAtStart, 10, false); }
+void TRUN_FORM::VekButton10Click() { trimStrip(removeAtStart, 10, false); }
+void TRUN_FORM::VekButton11Click() { trimStrip(addAtEnd, 10, true); }
+void TRUN_FORM::VekButton12Click() { trimStrip(removeAtEnd, 10, true); }
 
 void TRUN_FORM::setPlaying(bool playing)
 {

@@ -41,7 +41,7 @@ void prepareApplication(QApplication& app)
 std::vector<QWidget*> createWindows()
 {
     create(Form1);
-    create(RUN_FORM);
+    create(RUN_FORM)->attach(&Form1->FAVProbe, &Form1->clip, &Form1->frameList);
     create(about_form)->Label2->setText(Form1->addresses.homePage);
     about_form->Label2->adjustSize();
     create(logo_flash);
