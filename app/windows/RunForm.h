@@ -167,6 +167,9 @@ public:
     void VekButton8Click();
     void Timer2Timer();
 
+    // Escape or the close button: closes, or while a run is busy only stops it.
+    void reject() override;
+
     // The choices of the controls, as a generation run takes them.
     OutputChoices outputChoices() const;
     // The record the preview shows now, -1 for none.
@@ -177,7 +180,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
