@@ -18,7 +18,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   ffmpeg imagemagick exif libtiff-tools libopenjp2-tools
-  xvfb xauth desktop-file-utils time
+  xvfb xauth xdotool desktop-file-utils time
 )
 
 missing=()

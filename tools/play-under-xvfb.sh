@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Plays a clip in the real program on a virtual X server and checks what a
+# person would see: the program started with the clip as its argument shows
+# it, Space starts playback (the preview's pixels change over time), a
+# second Space stops it (the pixels stay as they are), and closing the window
+# while it plays ends the program cleanly.
+#   tools/play-under-xvfb.sh PROGRAM CLIP
+# Picks a free display itself; exits 0 when all holds, 1 otherwise.
+set -euo pipefail
+program=${1:?usage: play-under-xvfb.sh PROGRAM CLIP}
+clip=${2:?usage: play-under-xvfb.sh PROGRAM CLIP}
+for tool in Xvfb xdotool import md5sum; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The server reports the display it took on a file descriptor.
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 5>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+echo "display $DISPLAY"
+
+QT_QPA_PLATFORM=xcb "$program" "$clip" >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# The main window (805 x 546) appears once the splash has faded.
+window=""
+for _ in $(seq 300); do
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+  for id in $(xdotool search --onlyvisible --name '^Framewright$' 2>/dev/null || true); do
+    # The splash may close between the search and this look.
+    geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+    eval "$geometry"
+    if [ "$WIDTH" = 805 ] && [ "$HEIGHT" = 546 ]; then window=$id; break; fi
+  done
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no main window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The preview panel inside the window.
+area="478x319+$((X + 24))+$((Y + 84))"
+
+snap() { import -display "$DISPLAY" -window root -crop "$area" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# A plain black preview is what shows before the clip is open.
+black=$(head -c $((478 * 319 * 3)) /dev/zero | md5sum | cut -d' ' -f1)
+
+opened=""
+for _ in $(seq 200); do
+  [ "$(snap)" != "$black" ] && { opened=1; break; }
+  sleep 0.1
+done
+[ -n "$opened" ] || fail "the clip given as argument did not show"
+echo "clip shown"
+
+press_space() {
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers space
+}
+
+press_space
+declare -A seen=()
+for _ in $(seq 100); do
+  seen[$(snap)]=1
+  [ "${#seen[@]}" -ge 4 ] && break
+  sleep 0.1
+done
+[ "${#seen[@]}" -ge 4 ] || fail "the preview did not change after Space"
+echo "playing: ${#seen[@]} different pictures"
+
+press_space
+# Stopped once two looks a moment apart agree; it must then stay so.
+stopped=""
+last=$(snap)
+for _ in $(seq 50); do
+  sleep 0.3
+  now=$(snap)
+  [ "$now" = "$last" ] && { stopped=1; break; }
+  last=$now
+done
+[ -n "$stopped" ] || fail "the preview kept changing after the second Space"
+sleep 1
+[ "$(snap)" = "$last" ] || fail "the preview changed again after playback stopped"
+echo "stopped"
+
+# Playing again, the window's close button ends the program, and soon.
+press_space
+xdotool mousemove --sync $((X + 771)) $((Y + 14)) click 1
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when closed during playback"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status when closed during playback"
+echo "closed during playback"
+echo "PASS"
