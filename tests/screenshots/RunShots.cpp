@@ -3,7 +3,6 @@
 // the main window.
 #include "tests/screenshots/Shots.h"
 
-#include "app/core/OpenVideo.h"
 #include "app/windows/EffectsForm.h"
 #include "app/windows/MainForm.h"
 #include "app/windows/Startup.h"
@@ -21,9 +20,8 @@ void windowsWithSample()
 {
     if (!Form1)
         createWindows();
-    if (Form1->clip.sourcePath.empty() &&
-        openVideo(Form1->video, FW_SOURCE_DIR "/samples/sample.mp4").opened())
-        Form1->resetOutputSize();
+    if (Form1->clip.sourcePath.empty())
+        Form1->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
 }
 
 const bool added = [] {
@@ -37,6 +35,7 @@ const bool added = [] {
         Form1->row_info->setValue(3);
         Form1->col_info->setValue(4);
         Form1->showEffect(3);
+        Form1->redrawPreview();
         return render(Form1);
     });
     add(QStringLiteral("grabbing"), [] {

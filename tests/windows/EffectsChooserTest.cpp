@@ -4,6 +4,8 @@
 #include "app/windows/EffectsForm.h"
 #include "ui/Skin.h"
 
+#include <map>
+
 namespace {
 
 class EffectsChooser : public WithMainWindow {
@@ -12,9 +14,6 @@ protected:
     {
         WithMainWindow::SetUp();
         chooser = fw::Form3;
-        form->video.setFrameSink([this](const fw::FrameBitmap& frame) {
-            drawn.push_back({form->clip.effectName, frame.width()});
-        });
         form->show();
         form->move(200, 150);
     }
@@ -29,9 +28,14 @@ protected:
 
     QPoint joined() const { return QPoint(form->x() + form->width() - 2, form->y()); }
 
+    // The preview's pixel in the middle of the picture.
+    QColor shownMiddle() const
+    {
+        const QImage& shown = form->display->picture();
+        return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    }
+
     fw::TForm3* chooser = nullptr;
-    struct Drawn { std::string effect; int width; };
-    std::vector<Drawn> drawn;  // what the preview was asked to show
 };
 
 TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDisabled)
@@ -69,23 +73,30 @@ TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDis
 
 TEST_F(EffectsChooser, PickingAnEffectShowsItAndRedrawsThePreview)
 {
-    open("counter-25fps-10s.mp4");
+    open("sample.mp4");
+    const QColor plain = shownMiddle();
+    std::map<std::string, QColor> shown;
     for (int tag : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
         const std::string name = fw::kEffectNames[size_t(tag)];
         SCOPED_TRACE(name);
         slideOut();
-        drawn.clear();
         click(chooser->effectButtons[size_t(tag)]);
         EXPECT_FALSE(chooser->isVisible());
         EXPECT_TRUE(form->VekButton1->isEnabled());
         EXPECT_EQ(form->Label11->text().toStdString(), name);
         EXPECT_EQ(form->clip.effectName, name);
         EXPECT_EQ(form->effects_Image->picture(), fw::ui::skin::effectIcon(tag));
-        // The decoder's last picture, whole, drawn again with the new effect.
-        ASSERT_EQ(drawn.size(), 1u);
-        EXPECT_EQ(drawn[0].effect, name);
-        EXPECT_EQ(drawn[0].width, 160);
+        shown[name] = shownMiddle();
     }
+    // The same picture shown again with each effect (the preview's grey).
+    ASSERT_FALSE(plain.red() == plain.green() && plain.green() == plain.blue()) << "a coloured pixel is needed";
+    EXPECT_EQ(shown["None"], plain);
+    EXPECT_EQ(shown["Invert"], QColor(255 - plain.red(), 255 - plain.green(), 255 - plain.blue()));
+    EXPECT_EQ(shown["Red"], QColor(plain.red(), 0, 0));
+    EXPECT_EQ(shown["Green"], QColor(0, plain.green(), 0));
+    EXPECT_EQ(shown["Blue"], QColor(0, 0, plain.blue()));
+    const int grey = (plain.red() * 22102 >> 16) + (plain.green() * 22102 >> 16) + (plain.blue() * 22102 >> 16);
+    EXPECT_EQ(shown["GrayScale"], QColor(grey, grey, grey));
 }
 
 TEST_F(EffectsChooser, TheEffectsButtonComesBackHoweverTheChooserCloses)

@@ -58,6 +58,7 @@ TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
 
     // The preview moved to the range start before the grab.
     EXPECT_EQ(form->clip.frameIndex, 50);
+    EXPECT_EQ(form->SS_EDIT->text(), QStringLiteral("02"));
     EXPECT_TRUE(grabbingWindowModal);
     EXPECT_FALSE(fw::Form_wait->isVisible());
     EXPECT_EQ(fw::Form_wait->result(), QDialog::Accepted);

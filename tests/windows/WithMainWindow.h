@@ -2,7 +2,6 @@
 // fixture clip the way the main window's open does it.
 #pragma once
 
-#include "app/core/OpenVideo.h"
 #include "app/windows/MainForm.h"
 #include "app/windows/Startup.h"
 #include "tests/fixtures/CounterClip.h"
@@ -23,11 +22,11 @@ protected:
     }
     void TearDown() override { fw::destroyWindows(); }
 
-    // Opens the clip through the clip logic and resets the size as an open does.
+    // Opens a fixture clip through the main window, as a dropped file is opened.
     void open(const std::string& fixture)
     {
-        ASSERT_TRUE(fw::openVideo(form->video, fw::fixtures::path(fixture)).opened()) << fixture;
-        form->resetOutputSize();
+        form->openClip(QString::fromStdString(fw::fixtures::path(fixture)));
+        ASSERT_FALSE(form->clip.sourcePath.empty()) << fixture;
     }
 
     static void click(fw::ui::TVekButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
