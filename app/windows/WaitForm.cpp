@@ -61,7 +61,7 @@ void TForm_wait::FormActivate()
     grabPending_ = false;
     grabbing_ = true;
     RUN_FORM->stopPreview();
-    grabFrames(Form1->video, Form1->frameList, kStripHeight, [this](int32_t position, int32_t maximum) {
+    grabFrames(Form1->video, Form1->frameList, RUN_FORM->PaintBox2->height(), [this](int32_t position, int32_t maximum) {
         ProgressBar1->setRange(0, std::max(maximum, 1));
         ProgressBar1->setValue(std::min(position, ProgressBar1->maximum()));
     });

@@ -3,6 +3,8 @@
 #include "app/windows/RunForm.h"
 #include "app/windows/WaitForm.h"
 
+#include <QScrollBar>
+
 namespace {
 
 // Watches the output window: where and how it was shown, and closes it.
@@ -12,7 +14,12 @@ public:
     int shown = 0;
     bool modal = false;
     QPoint place;
-    int shownFrameCount = -1;  // the list the window was shown on
+    // The strip state the window was shown with.
+    int shownFrameCount = -1;
+    QString label;
+    int stripWidth = -1;
+    bool playEnabled = true, pauseEnabled = false, previewRunning = false;
+    int cycle = -1, loopSetting = -1, scroll = -1;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -22,7 +29,16 @@ protected:
             place = fw::RUN_FORM->pos();
             QTimer::singleShot(0, [this] {
                 modal = QApplication::activeModalWidget() == fw::RUN_FORM;
+                fw::TRUN_FORM* w = fw::RUN_FORM;
                 shownFrameCount = fw::Form1->frameList.shownFrameCount;
+                label = w->Label17->text();
+                stripWidth = w->PaintBox2->width();
+                playEnabled = w->VekButton7->isEnabled();
+                pauseEnabled = w->VekButton8->isEnabled();
+                previewRunning = w->Timer2.isActive();
+                cycle = w->CycleTimes->currentIndex();
+                loopSetting = w->loopSetting;
+                scroll = w->ScrollBox1->horizontalScrollBar()->value();
                 fw::RUN_FORM->reject();
             });
         }
@@ -49,6 +65,9 @@ TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
     form->clip.rangeEndUs = 4000000;
     form->show();
     form->move(300, 200);
+    // Left over from an earlier output run.
+    fw::RUN_FORM->CycleTimes->setCurrentIndex(2);
+    fw::RUN_FORM->loopSetting = 1;
     bool grabbingWindowModal = false;
     QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&] {
         grabbingWindowModal = QApplication::activeModalWidget() == fw::Form_wait;
@@ -73,6 +92,14 @@ TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
     // the pre-roll from 0 s.
     const fw::FrameList& list = form->frameList;
     EXPECT_EQ(output.shownFrameCount, 3);
+    EXPECT_EQ(output.label, QStringLiteral("Total 3 frames."));
+    EXPECT_EQ(output.stripWidth, 300);
+    EXPECT_FALSE(output.playEnabled);
+    EXPECT_TRUE(output.pauseEnabled);
+    EXPECT_TRUE(output.previewRunning);
+    EXPECT_EQ(output.cycle, 0);
+    EXPECT_EQ(output.loopSetting, 0);
+    EXPECT_EQ(output.scroll, 0);
     EXPECT_EQ(list.rangeFirstIndex, 2);
     EXPECT_EQ(list.rangeLastIndex, 4);
     std::vector<int> shown;
