@@ -74,8 +74,6 @@ TEST_F(OutputChoices, ChoosingUserDefinedResetsTheSizeAndPutsTheCursorInTheWidth
 {
     open("size-640x480.mp4");
     form->show();
-    QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->CheckBox5->click();
     type(form->pic_width, "123");
     type(form->pic_height, "45");
@@ -90,7 +88,7 @@ TEST_F(OutputChoices, ChoosingUserDefinedResetsTheSizeAndPutsTheCursorInTheWidth
     EXPECT_EQ(form->pic_width->value(), 640);
     EXPECT_EQ(form->pic_height->value(), 480);
     EXPECT_EQ(form->CheckBox5->text(), QStringLiteral("  Constrain Proportion  1.33 : 1"));
-    EXPECT_TRUE(form->pic_width->hasFocus());
+    EXPECT_EQ(form->focusWidget(), form->pic_width);  // the window's focus, active or not
     EXPECT_EQ(form->clip.sizePreset, fw::SizePreset::UserDefined);
 }
 
