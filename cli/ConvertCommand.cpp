@@ -68,7 +68,7 @@ void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& 
             continue;
         }
         if (frames.records[size_t(record)].inRange) {
-            const int64_t at = rule.seekTargetUs() + decoded * 1000000 / std::max<int64_t>(1, clip.framesPerSecond);
+            const int64_t at = rule.seekTargetUs() + roundHalfEven(double(decoded) * 1e6 / clip.samplingRate());
             std::printf("  image %d at %s", u, longTimeText(at).c_str());
             if (!animated && !wall)
                 std::printf("  -> %s", outputName(parts, true, u, total).c_str());

@@ -17,6 +17,13 @@ int64_t ClipState::timeOfFrame(int64_t n) const
     return roundHalfEven(double(n) / double(framesPerSecond) * 1000000.0);
 }
 
+double ClipState::samplingRate() const
+{
+    if (frameRateNum > 0 && frameRateDen > 0)
+        return double(frameRateNum) / double(frameRateDen);
+    return double(framesPerSecond);
+}
+
 double ClipState::currentRangeSeconds() const
 {
     return double(rangeEndUs) / 1000000.0 - double(rangeStartUs) / 1000000.0;

@@ -19,6 +19,11 @@ struct ClipState {
     int32_t videoWidth = 0;
     int32_t videoHeight = 0;
     int64_t framesPerSecond = 0;
+    // The stream's true frame rate as a fraction (its average rate, else its
+    // base rate); 0 / 0 when unknown. framesPerSecond is the whole number the
+    // facts and the timeline go by; sampling counts frames at the true rate.
+    int64_t frameRateNum = 0;
+    int64_t frameRateDen = 0;
     int64_t totalFrames = 0;
     int64_t usPerFrame = 0;
 
@@ -64,6 +69,8 @@ struct ClipState {
     int64_t frameOfTime(int64_t us) const;
     // round(n / framesPerSecond x 1 000 000)
     int64_t timeOfFrame(int64_t n) const;
+    // The true frame rate, or framesPerSecond when it is unknown.
+    double samplingRate() const;
     // rangeEndUs / 1 000 000 - rangeStartUs / 1 000 000
     double currentRangeSeconds() const;
 

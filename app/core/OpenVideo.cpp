@@ -48,6 +48,8 @@ void fillFacts(VideoSource& source, OpenResult& result)
     else if (fps > 30)
         fps = 25;
     clip.framesPerSecond = fps;
+    clip.frameRateNum = video.frameRateNum;
+    clip.frameRateDen = video.frameRateDen;
 
     clip.totalFrames = roundHalfEven(double(clip.framesPerSecond) * (double(clip.durationUs) / 1000000.0));
     if (clip.totalFrames == 0)

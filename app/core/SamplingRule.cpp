@@ -7,14 +7,14 @@
 
 namespace fw {
 
-SamplingRule::SamplingRule(int64_t framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames)
+SamplingRule::SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames)
     : framesPerSecond_(framesPerSecond), rangeFrames_(rangeFrames)
 {
     // Below the control's minimum the step would grow without bound and a
     // read past the end could skip forever.
     if (!(imagesPerSecond >= 0.1))
         imagesPerSecond = 0.1;
-    step_ = float(double(framesPerSecond) / imagesPerSecond);
+    step_ = float(framesPerSecond / imagesPerSecond);
     if (step_ < 1.0f)
         step_ = 1.0f;
     threshold_ = step_;
@@ -25,14 +25,16 @@ SamplingRule::SamplingRule(int64_t framesPerSecond, double imagesPerSecond, int6
 
 int64_t SamplingRule::sourceFramesInRange(const ClipState& clip)
 {
-    return roundHalfEven(double(clip.framesPerSecond) * clip.currentRangeSeconds());
+    return roundHalfEven(clip.samplingRate() * clip.currentRangeSeconds());
 }
 
 SamplingRule SamplingRule::forClip(const ClipState& clip)
 {
-    return SamplingRule(clip.framesPerSecond, clip.imagesPerSecond, clip.rangeStartUs,
+    return SamplingRule(clip.samplingRate(), clip.imagesPerSecond, clip.rangeStartUs,
                         int32_t(sourceFramesInRange(clip)));
 }
+
+int64_t SamplingRule::prerollFrames() const { return roundHalfEven(framesPerSecond_ * prerollSeconds_); }
 
 bool SamplingRule::takeNext()
 {

@@ -24,12 +24,13 @@ public:
     // imagesPerSecond below 0.1, the control's minimum, counts as 0.1);
     // reading starts up to five seconds before rangeStartUs. rangeFrames is
     // the number of source frames in the range.
-    SamplingRule(int64_t framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames);
+    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames);
 
-    // The rule for the clip's range; source frames in the range are
-    // round(framesPerSecond x rangeSeconds).
+    // The rule for the clip's range at the stream's true frame rate (the
+    // clip's samplingRate: 29.97 stays 29.97, 60 stays 60); source frames in
+    // the range are round(rate x rangeSeconds).
     static SamplingRule forClip(const ClipState& clip);
-    // round(framesPerSecond x (rangeEndUs / 10^6 - rangeStartUs / 10^6))
+    // round(samplingRate x (rangeEndUs / 10^6 - rangeStartUs / 10^6))
     static int64_t sourceFramesInRange(const ClipState& clip);
 
     float step() const { return step_; }
@@ -37,8 +38,8 @@ public:
     int64_t seekTargetUs() const { return seekTargetUs_; }
     // 5, or round(rangeStartUs / 10^6) when the range starts within 5 s.
     int32_t prerollSeconds() const { return prerollSeconds_; }
-    // Decoded frames before the range: framesPerSecond x pre-roll seconds.
-    int64_t prerollFrames() const { return framesPerSecond_ * prerollSeconds_; }
+    // Decoded frames before the range: round(framesPerSecond x pre-roll seconds).
+    int64_t prerollFrames() const;
     // Decoded frames after which no frame is taken: range + pre-roll + 150.
     int64_t frameLimit() const { return rangeFrames_ + prerollFrames() + 150; }
 
@@ -55,7 +56,7 @@ public:
     int64_t rangeLastIndex(int64_t decoded, int64_t count) const;
 
 private:
-    int64_t framesPerSecond_;
+    double framesPerSecond_;
     int64_t rangeFrames_;
     int64_t seekTargetUs_;
     int32_t prerollSeconds_;

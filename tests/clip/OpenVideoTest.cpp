@@ -10,18 +10,19 @@ TEST_F(ClipTest, OpeningFillsTheFactsAndTheLabels)
     struct Case {
         const char* file;
         int64_t fps, totalFrames, usPerFrame;
+        double samplingRate;  // the true rate, which sampling goes by
         const char *duration, *frames, *size, *aspect, *fpsText, *endSeconds;
     };
     const Case cases[] = {
-        {"counter-25fps-10s.mp4", 25, 250, 40000, "00:00:10:000", "250", "160 x 120", "1.33 : 1", "25 FPS", "10"},
-        {"counter-25fps-10.04s.mp4", 25, 251, 40000, "00:00:10:040", "251", "160 x 120", "1.33 : 1", "25 FPS", "10"},
-        {"counter-30000-1001fps.mp4", 29, 58, 34517, "00:00:02:002", "58", "160 x 120", "1.33 : 1", "29 FPS", "02"},
-        {"counter-60fps.mp4", 25, 25, 40000, "00:00:01:000", "25", "160 x 120", "1.33 : 1", "25 FPS", "01"},
-        {"rate-half.mp4", 1, 8, 1000000, "00:00:08:000", "8", "160 x 120", "1.33 : 1", "1 FPS", "08"},
-        {"size-640x480.mp4", 25, 5, 40000, "00:00:00:200", "5", "640 x 480", "1.33 : 1", "25 FPS", "00"},
-        {"size-1280x720.mp4", 25, 5, 40000, "00:00:00:200", "5", "1280 x 720", "1.78 : 1", "25 FPS", "00"},
-        {"size-480x640.mp4", 25, 5, 40000, "00:00:00:200", "5", "480 x 640", ".75 : 1", "25 FPS", "00"},
-        {"size-720x360.mp4", 25, 5, 40000, "00:00:00:200", "5", "720 x 360", "2 : 1", "25 FPS", "00"},
+        {"counter-25fps-10s.mp4", 25, 250, 40000, 25, "00:00:10:000", "250", "160 x 120", "1.33 : 1", "25 FPS", "10"},
+        {"counter-25fps-10.04s.mp4", 25, 251, 40000, 25, "00:00:10:040", "251", "160 x 120", "1.33 : 1", "25 FPS", "10"},
+        {"counter-30000-1001fps.mp4", 29, 58, 34517, 30000.0 / 1001, "00:00:02:002", "58", "160 x 120", "1.33 : 1", "29 FPS", "02"},
+        {"counter-60fps.mp4", 25, 25, 40000, 60, "00:00:01:000", "25", "160 x 120", "1.33 : 1", "25 FPS", "01"},
+        {"rate-half.mp4", 1, 8, 1000000, 0.5, "00:00:08:000", "8", "160 x 120", "1.33 : 1", "1 FPS", "08"},
+        {"size-640x480.mp4", 25, 5, 40000, 25, "00:00:00:200", "5", "640 x 480", "1.33 : 1", "25 FPS", "00"},
+        {"size-1280x720.mp4", 25, 5, 40000, 25, "00:00:00:200", "5", "1280 x 720", "1.78 : 1", "25 FPS", "00"},
+        {"size-480x640.mp4", 25, 5, 40000, 25, "00:00:00:200", "5", "480 x 640", ".75 : 1", "25 FPS", "00"},
+        {"size-720x360.mp4", 25, 5, 40000, 25, "00:00:00:200", "5", "720 x 360", "2 : 1", "25 FPS", "00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -32,6 +33,7 @@ TEST_F(ClipTest, OpeningFillsTheFactsAndTheLabels)
         EXPECT_EQ(r.message, "");
         EXPECT_EQ(clip.sourcePath, fw::fixtures::path(c.file));
         EXPECT_EQ(clip.framesPerSecond, c.fps);
+        EXPECT_DOUBLE_EQ(clip.samplingRate(), c.samplingRate);
         EXPECT_EQ(clip.totalFrames, c.totalFrames);
         EXPECT_EQ(clip.usPerFrame, c.usPerFrame);
         EXPECT_EQ(clip.rangeStartUs, 0);

@@ -8,7 +8,7 @@ using fw::SamplingRule;
 TEST(SamplingRule, DerivesStepPreRollAndLimit)
 {
     struct Case {
-        int64_t fps;
+        double fps;
         double ips;
         int64_t startUs, rangeFrames;
         float step;
@@ -27,6 +27,11 @@ TEST(SamplingRule, DerivesStepPreRollAndLimit)
         {25, 30, 10000000, 25, 1.0f, 5000000, 5, 300, 125},  // step floors at 1
         {29, 10, 60000000, 290, 2.9f, 55000000, 5, 585, 50},
         {25, 0, 10000000, 0, 250.0f, 5000000, 5, 275, 0},    // below the minimum: 0.1
+        // True rates: 29.97 gives 149.85 frames of pre-roll, 150; 60 stays 60.
+        {30000.0 / 1001, 1, 10000000, 300, float(30000.0 / 1001), 5000000, 5, 600, 5},
+        {30000.0 / 1001, 2, 10000000, 300, float(15000.0 / 1001), 5000000, 5, 600, 10},
+        {60, 2, 10000000, 600, 30.0f, 5000000, 5, 1050, 10},
+        {50, 4, 3000000, 100, 12.5f, 0, 3, 400, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.ips << " ips, start " << c.startUs);
@@ -91,4 +96,11 @@ TEST(SamplingRule, ForAClipCountsTheSourceFramesOfTheRange)
     const SamplingRule rule = SamplingRule::forClip(clip);
     EXPECT_EQ(rule.frameLimit(), 250 + 125 + 150);
     EXPECT_EQ(rule.step(), 12.5f);
+
+    // A 60 fps stream counts 60 frames a second whatever framesPerSecond says.
+    clip.frameRateNum = 60;
+    clip.frameRateDen = 1;
+    EXPECT_EQ(SamplingRule::sourceFramesInRange(clip), 601);  // 601.2
+    EXPECT_EQ(SamplingRule::forClip(clip).step(), 30.0f);
+    EXPECT_EQ(SamplingRule::forClip(clip).frameLimit(), 601 + 300 + 150);
 }

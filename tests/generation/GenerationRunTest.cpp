@@ -13,23 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The frame number shown by a 24-bit BMP of a counter clip.
-int bmpCounter(const std::string& path)
-{
-    const std::vector<uint8_t> b = readFile(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
-        return -1;
-    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
-    const int offset = int(u32(10)), width = int(u32(18)), height = int(u32(22));
-    const int stride = (width * 3 + 3) & ~3;
-    return counterValue(
-        [&](int x, int y) {
-            const size_t at = size_t(offset) + size_t(height - 1 - y) * stride + size_t(x) * 3;
-            return makeColor(b[at + 2], b[at + 1], b[at]);
-        },
-        width, height);
-}
-
 std::vector<std::string> namesIn(const fs::path& dir, const std::string& extension)
 {
     std::vector<std::string> names;
