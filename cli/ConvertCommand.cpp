@@ -141,7 +141,7 @@ int convert(const std::vector<std::string>& args)
         ClipState planned = clip;
         FrameList list;
         const FramePlan plan = planFrames(planned, list);
-        const double readS = double(plan.framesRead) / double(std::max<int64_t>(1, clip.framesPerSecond));
+        const double readS = double(plan.framesRead) / clip.samplingRate();
         if (double(SamplingRule::forClip(clip).seekTargetUs()) / 1e6 + readS * 1.02 + 1 < double(duration) / 1e6) {
             clip = planned;
             frames = std::move(list);

@@ -58,7 +58,7 @@ bool RangeFeed::jumpToFirst()
     if (first_ == 1)
         return true;
     // Only a jump between frames spaced as the clip's rate says can land on the frame the grab counted.
-    const double nominal = 1e6 / double(std::max<int64_t>(1, clip_.framesPerSecond));
+    const double nominal = 1e6 / clip_.samplingRate();
     if (start != kNoTimeUs && next != kNoTimeUs && std::abs(double(next - start) - nominal) < 0.05 * nominal) {
         const int64_t spacing = next - start;
         const int64_t expected = start + first_ * spacing;
