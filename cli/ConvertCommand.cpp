@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 
 namespace fw::cli {
 namespace {
@@ -132,23 +131,22 @@ int convert(const std::vector<std::string>& args)
     TerminalHost host(r.overwrite, r.quiet);
     FrameList frames;
     // When the clip runs well past what a grab would read, the list is worked
-    // out without decoding and only the frames written are decoded. Otherwise
-    // the grab decodes exactly the frames generation would decode again: keep
-    // them processed (within a memory budget) and decode once.
-    std::optional<RangeFeed> rangeFeed;
+    // out without decoding (generation decodes only the frames it writes).
+    // Otherwise the grab decodes exactly the frames generation would decode
+    // again: keep them processed (within a memory budget) and decode once.
+    bool planned = false;
     ProcessedFrames kept(SamplingRule::forClip(clip).rangeFirstIndex(), kKeptFramesBudget);
     {
-        ClipState planned = clip;
+        ClipState plannedClip = clip;
         FrameList list;
-        const FramePlan plan = planFrames(planned, list);
-        const double readS = double(plan.framesRead) / clip.samplingRate();
+        const double readS = double(planFrames(plannedClip, list)) / clip.samplingRate();
         if (double(SamplingRule::forClip(clip).seekTargetUs()) / 1e6 + readS * 1.02 + 1 < double(duration) / 1e6) {
-            clip = planned;
+            clip = plannedClip;
             frames = std::move(list);
-            rangeFeed.emplace(decoder, clip, plan.firstInRange);
+            planned = true;
         }
     }
-    if (!rangeFeed) {
+    if (!planned) {
         host.setPhase("Grabbing");
         grabFrames(
             source, frames, kStripHeight,
@@ -175,9 +173,7 @@ int convert(const std::vector<std::string>& args)
     host.setPhase("Writing");
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
-    if (rangeFeed)
-        generator.setFrameFeed(*rangeFeed);
-    else if (kept.usable())
+    if (!planned && kept.usable())
         generator.setFrameFeed(kept);
     const GenerationSummary summary = generator.generateOutput(output);
     host.finishBar();

@@ -19,11 +19,6 @@ void processDecodedFrame(TFFDecoder& decoder, const ClipState& clip, FrameBitmap
     applyEffect(out, clip.effectName, EffectVariant::Output);
 }
 
-void DecoderFeed::seek(int64_t timeUs) { decoder_.Seek(0, timeUs); }
-bool DecoderFeed::endOfStream() const { return decoder_.EndOfStream(); }
-bool DecoderFeed::decodeNext() { return decoder_.DecodeNextFrame(); }
-void DecoderFeed::processed(int64_t, FrameBitmap& out) { processDecodedFrame(decoder_, clip_, out); }
-
 void RangeFeed::seek(int64_t timeUs)
 {
     seekTargetUs_ = timeUs;

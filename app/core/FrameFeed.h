@@ -28,30 +28,18 @@ public:
     virtual void processed(int64_t record, FrameBitmap& out) = 0;
 };
 
-class DecoderFeed : public FrameFeed {
-public:
-    DecoderFeed(TFFDecoder& decoder, const ClipState& clip) : decoder_(decoder), clip_(clip) {}
-    void seek(int64_t timeUs) override;
-    bool endOfStream() const override;
-    bool decodeNext() override;
-    void processed(int64_t record, FrameBitmap& out) override;
-
-private:
-    TFFDecoder& decoder_;
-    const ClipState& clip_;
-};
-
-// Decodes only from the first frame a run writes: the frames before it are
-// counted, not decoded, and reading jumps to that frame by its time. Needs
-// evenly spaced frames; when they are not, it reads on from the start as
-// the grab did.
+// Decodes the clip, but only from the first frame a run writes: the frames
+// before it are counted, not decoded, and reading jumps to that frame by its
+// time. The jump needs evenly spaced frames; when they are not, it reads on
+// from the seek target as the grab did.
 class RangeFeed : public FrameFeed {
 public:
     // `firstFrame`: the first written frame, counted from the seek target.
-    RangeFeed(TFFDecoder& decoder, const ClipState& clip, int64_t firstFrame)
+    RangeFeed(TFFDecoder& decoder, const ClipState& clip, int64_t firstFrame = 0)
         : decoder_(decoder), clip_(clip), first_(firstFrame)
     {
     }
+    void startAt(int64_t firstFrame) { first_ = firstFrame; }
     void seek(int64_t timeUs) override;
     bool endOfStream() const override;
     bool decodeNext() override;

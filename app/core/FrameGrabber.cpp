@@ -72,14 +72,20 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
     return !list.grabCancelled;
 }
 
-FramePlan planFrames(ClipState& clip, FrameList& list)
+int64_t frameOfRecord(SamplingRule rule, int64_t record)
+{
+    for (int64_t frame = 0, taken = 0;; ++frame)
+        if (rule.takeNext() && taken++ == record)
+            return frame;
+}
+
+int64_t planFrames(ClipState& clip, FrameList& list)
 {
     list.grabCancelled = false;
     list.clear();
     clip.rangeSeconds = clip.currentRangeSeconds();
     clip.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip));
     SamplingRule rule = SamplingRule::forClip(clip);
-    FramePlan plan;
     int64_t n = 0;  // as in grabFrames, with every frame there
     while (true) {
         if (!rule.takeNext()) {
@@ -88,14 +94,11 @@ FramePlan planFrames(ClipState& clip, FrameList& list)
         }
         if (n > rule.frameLimit())
             break;
-        if (list.count() == rule.rangeFirstIndex())
-            plan.firstInRange = n;
         list.records.emplace_back().inRange = true;
         ++n;
     }
     markRange(list, rule, n);
-    plan.framesRead = n;
-    return plan;
+    return n;
 }
 
 }  // namespace fw

@@ -9,6 +9,7 @@
 
 namespace fw {
 
+class SamplingRule;
 class VideoSource;
 struct ClipState;
 struct FrameList;
@@ -29,17 +30,15 @@ using GrabTaken = std::function<void(int64_t index)>;
 bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {},
                 const GrabTaken& taken = {});
 
-// Where a planned list's frames lie, counted in frames decoded from the
-// sampling rule's seek target.
-struct FramePlan {
-    int64_t firstInRange = 0;  // the first in-range record's frame
-    int64_t framesRead = 0;    // frames the grab would examine in all
-};
+// The frame, counted from the rule's seek target, that becomes record
+// `record` (the rule is copied: the caller's is not moved on).
+int64_t frameOfRecord(SamplingRule rule, int64_t record);
 
 // The list a grab would make, worked out from the sampling rule without
 // decoding, records without thumbnails: the same as the grab's whenever the
-// clip holds `framesRead` frames after the seek target. For callers that
-// need only which frames are taken (the converter).
-FramePlan planFrames(ClipState& clip, FrameList& list);
+// clip holds the returned number of frames after the seek target (the frames
+// the grab would examine). For callers that need only which frames are
+// taken (the converter).
+int64_t planFrames(ClipState& clip, FrameList& list);
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "app/core/Generation.h"
 
 #include "app/core/ClipState.h"
+#include "app/core/FrameGrabber.h"
 #include "app/core/FrameSpool.h"
 #include "app/core/FrameList.h"
 #include "app/core/NumberText.h"
@@ -200,6 +201,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     clip_.rangeSeconds = clip_.currentRangeSeconds();
     clip_.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip_));
     SamplingRule rule = SamplingRule::forClip(clip_);
+    // Decoding starts at the first frame the run writes, not at the seek target.
+    const auto firstInRange = std::find_if(frames_.records.begin(), frames_.records.end(),
+                                           [](const FrameRecord& r) { return r.inRange; });
+    decoderFeed_.startAt(frameOfRecord(rule, firstInRange - frames_.records.begin()));
     feed_->seek(rule.seekTargetUs());
 
     int total = int(std::count_if(frames_.records.begin(), frames_.records.end(),

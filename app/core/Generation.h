@@ -52,7 +52,7 @@ public:
     void gifProgress(int stage, int percent);
 
 private:
-    DecoderFeed decoderFeed_;
+    RangeFeed decoderFeed_;
     FrameFeed* feed_;
     ClipState& clip_;
     FrameList& frames_;
