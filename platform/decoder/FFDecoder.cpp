@@ -3,6 +3,7 @@
 #include "platform/decoder/LibAV.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -95,7 +96,39 @@ void TFFDecoder::close()
     streamStart_ = 0;
     halfFrameUs_ = 0;
     hasPending_ = draining_ = ready_ = eos_ = false;
+    swapAxes_ = flipX_ = flipY_ = false;
     ptsUs_ = kNoTimeUs;
+}
+
+// Quarter turns and mirrors of the display matrix, read as FFmpeg's own tools
+// read it so that pictures come out as they show them; other angles are rare
+// and left as stored.
+void TFFDecoder::readOrientation(const AVStream* stream)
+{
+    const auto& av = libav::api();
+    const auto* m = reinterpret_cast<const int32_t*>(av.av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX,
+                                                                                nullptr));
+    if (!m)
+        return;
+    const double angle = av.av_display_rotation_get(m);
+    if (std::isnan(angle))
+        return;
+    double clockwise = -std::nearbyint(angle);
+    clockwise -= 360 * std::floor(clockwise / 360 + 0.9 / 360);
+    auto near = [&](double a) { return std::fabs(clockwise - a) < 1.0; };
+    if (near(90)) {
+        swapAxes_ = true;
+        flipX_ = m[3] <= 0;  // a plain transpose when mirrored
+    } else if (near(180)) {
+        flipX_ = m[0] < 0;
+        flipY_ = m[4] < 0;
+    } else if (near(270)) {
+        swapAxes_ = true;
+        flipY_ = true;
+        flipX_ = m[3] < 0;
+    } else if (near(0)) {
+        flipY_ = m[4] < 0;
+    }
 }
 
 bool TFFDecoder::OpenFile(const std::string& path)
@@ -167,6 +200,7 @@ bool TFFDecoder::OpenFile(const std::string& path)
         return fail(path + ": cannot open the video decoder: " + libav::errorText(r));
     }
     streamStart_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+    readOrientation(s);
     const AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         halfFrameUs_ = int64_t(500000.0 * rate.den / rate.num);
@@ -236,10 +270,12 @@ bool TFFDecoder::GetVideoStreamInfo(TVideoStreamInfo& info) const
     }
     if (p->bit_rate > 0)
         info.bitRate = int32_t(std::min<int64_t>(p->bit_rate, INT32_MAX));
-    info.width = p->width;
-    info.height = p->height;
+    info.width = swapAxes_ ? p->height : p->width;
+    info.height = swapAxes_ ? p->width : p->height;
     const AVRational sar = p->sample_aspect_ratio.num > 0 ? p->sample_aspect_ratio : AVRational{1, 1};
     info.displayAspect = float(double(p->width) * sar.num / (double(p->height) * sar.den));
+    if (swapAxes_)
+        info.displayAspect = 1 / info.displayAspect;
     info.pixelFormat = p->format;
     const AVRational rate = s->avg_frame_rate.num != 0 && s->avg_frame_rate.den != 0 ? s->avg_frame_rate : s->r_frame_rate;
     info.frameRateNum = rate.num;
@@ -413,11 +449,24 @@ bool TFFDecoder::CopyPicture(FrameBitmap& bitmap)
                                   convertedStride_);
     if (rows != p->height)
         return fail("Cannot convert the picture.");
-    if (bitmap.width() != p->width || bitmap.height() != p->height || bitmap.bitsPerPixel() != outputBits_)
-        bitmap.resize(p->width, p->height, outputBits_);
-    const size_t rowBytes = size_t(p->width) * size_t(outputBits_ / 8);
-    for (int y = 0; y < p->height; ++y)
-        std::memcpy(bitmap.scanLine(y), converted_[0] + size_t(y) * size_t(convertedStride_[0]), rowBytes);
+    const int width = swapAxes_ ? p->height : p->width, height = swapAxes_ ? p->width : p->height;
+    if (bitmap.width() != width || bitmap.height() != height || bitmap.bitsPerPixel() != outputBits_)
+        bitmap.resize(width, height, outputBits_);
+    const size_t bytes = size_t(outputBits_ / 8), stride = size_t(convertedStride_[0]);
+    if (!swapAxes_ && !flipX_ && !flipY_) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bitmap.scanLine(y), converted_[0] + size_t(y) * stride, size_t(width) * bytes);
+        return true;
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = bitmap.scanLine(y);
+        const int sy = flipY_ ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x, out += bytes) {
+            const int sx = flipX_ ? width - 1 - x : x;
+            const size_t column = size_t(swapAxes_ ? sy : sx), row = size_t(swapAxes_ ? sx : sy);
+            std::memcpy(out, converted_[0] + row * stride + column * bytes, bytes);
+        }
+    }
     return true;
 }
 

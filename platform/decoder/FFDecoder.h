@@ -10,6 +10,7 @@
 #include <string>
 
 struct AVFormatContext;
+struct AVStream;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -36,6 +37,7 @@ struct TVideoStreamInfo {
     int64_t startTime = -1, startTimeUs = -1;  // stream units, microseconds
     int64_t duration = -1, durationUs = -1;    // stream units, microseconds
     int32_t bitRate = -1;
+    // As the picture is shown: width and height swap for a quarter turn.
     int32_t height = -1, width = -1;
     float displayAspect = -1;
     int32_t pixelFormat = -1;
@@ -77,7 +79,8 @@ public:
     // 32 (BGRA, the default) or 24 (BGR) bits for CopyPicture.
     void SetOutputBitsPixel(int bits);
     // Sets `bitmap` to the video's size and copies the last decoded picture
-    // into it; false when no picture is ready.
+    // into it, turned and mirrored as the stream's display matrix says (so
+    // as players show it); false when no picture is ready.
     bool CopyPicture(FrameBitmap& bitmap);
 
     // Presentation time of the last decoded picture, microseconds from the
@@ -98,6 +101,8 @@ private:
     // Makes the conversion buffer fit a picture of this size and depth.
     bool fitConversionBuffer(int width, int height, int bits);
     void freeConversionBuffer();
+    // Reads the stream's display matrix into the orientation below.
+    void readOrientation(const AVStream* stream);
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
@@ -119,6 +124,9 @@ private:
     bool eos_ = false;
     int64_t ptsUs_ = kNoTimeUs;
     int outputBits_ = 32;
+    // How pictures are turned to be shown: rows and columns swapped, then
+    // mirrored left to right and top to bottom.
+    bool swapAxes_ = false, flipX_ = false, flipY_ = false;
     std::string lastError_;
 };
 

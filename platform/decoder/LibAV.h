@@ -11,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
@@ -39,6 +40,7 @@ namespace fw::libav {
     X(avutil, av_image_fill_arrays)                            \
     X(avutil, av_image_alloc)                                  \
     X(avutil, av_freep)                                        \
+    X(avutil, av_display_rotation_get)                         \
     X(avutil, av_opt_set_int)                                  \
     X(avutil, av_opt_set_double)                               \
     X(avutil, av_dict_get)                                     \
@@ -60,6 +62,7 @@ namespace fw::libav {
     X(avformat, avformat_close_input)                          \
     X(avformat, av_read_frame)                                 \
     X(avformat, avformat_seek_file)                            \
+    X(avformat, av_stream_get_side_data)                       \
     X(swscale, sws_getContext)                                 \
     X(swscale, sws_getCachedContext)                           \
     X(swscale, sws_scale)                                      \

@@ -1,0 +1,70 @@
+// A clip shown turned or mirrored by its display matrix opens with the size
+// players show, and the converter writes its pictures that way up, the same
+// as FFmpeg's own turned decode.
+#include "ClipFixture.h"
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+
+namespace {
+
+struct Case {
+    const char* file;
+    int width, height;  // as shown; every fixture is 96 x 64 stored
+    const char* aspect;
+};
+
+constexpr Case kCases[] = {
+    {"turned-0.mp4", 96, 64, "1.5 : 1"},     {"turned-90.mp4", 64, 96, ".67 : 1"},
+    {"turned-180.mp4", 96, 64, "1.5 : 1"},   {"turned-270.mp4", 64, 96, ".67 : 1"},
+    {"mirrored.mp4", 96, 64, "1.5 : 1"},     {"mirrored-turned.mp4", 64, 96, ".67 : 1"},
+};
+
+// The first frame as bgr24 bytes, decoded by the ffmpeg command.
+std::string ffmpegFrame(const std::string& file)
+{
+    return fw::test::runCommand("ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(file) +
+                                " -frames:v 1 -f rawvideo -pix_fmt bgr24 -");
+}
+
+}  // namespace
+
+TEST_F(ClipTest, ATurnedClipOpensWithTheSizeAsShown)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const fw::OpenResult r = open(c.file);
+        ASSERT_TRUE(r.opened()) << r.decoderError;
+        EXPECT_EQ(clip.videoWidth, c.width);
+        EXPECT_EQ(clip.videoHeight, c.height);
+        EXPECT_EQ(clip.outputWidth, c.width);  // "Original Size"
+        EXPECT_EQ(clip.outputHeight, c.height);
+        EXPECT_DOUBLE_EQ(clip.lockedAspect, double(c.width) / c.height);
+        EXPECT_EQ(r.labels.size, std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(r.labels.aspect, c.aspect);
+        EXPECT_EQ(source.frameBitmap().width(), c.width);  // the preview
+        EXPECT_EQ(source.frameBitmap().height(), c.height);
+    }
+}
+
+TEST(TurnedClip, TheConverterWritesPicturesAsFfmpegShowsThem)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        fw::test::TempDir dir;
+        const std::string cli = std::string(FW_BIN_DIR) + "/framewright-cli";
+        ASSERT_EQ(std::system((fw::test::quoted(cli) + " convert " + fw::test::quoted(fw::fixtures::path(c.file)) +
+                               " --end 0.5 --format bmp --yes --quiet --out-dir " + fw::test::quoted(dir.path()))
+                                  .c_str()),
+                  0);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            written.push_back(entry.path().string());
+        ASSERT_EQ(written.size(), 1u);
+        const std::string ours = ffmpegFrame(written[0]);
+        EXPECT_EQ(ours.size(), size_t(c.width) * c.height * 3);
+        EXPECT_TRUE(ours == ffmpegFrame(fw::fixtures::path(c.file)));
+    }
+}

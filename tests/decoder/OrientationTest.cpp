@@ -1,0 +1,60 @@
+// Pictures come out turned and mirrored as the stream's display matrix says,
+// as FFmpeg's own command line shows them (it turns them by default).
+#include "platform/decoder/FFDecoder.h"
+
+#include "tests/fixtures/CounterClip.h"
+#include "tests/support/RunCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using fw::fixtures::path;
+
+struct Case {
+    const char* file;
+    int width, height;  // as shown
+};
+
+// The fixtures: 96 x 64 stored, each with its own display matrix.
+constexpr Case kCases[] = {
+    {"turned-0.mp4", 96, 64},   {"turned-90.mp4", 64, 96},   {"turned-180.mp4", 96, 64},
+    {"turned-270.mp4", 64, 96}, {"mirrored.mp4", 96, 64},    {"mirrored-turned.mp4", 64, 96},
+};
+
+TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
+{
+    fw::TFFDecoder dec;
+    ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
+        fw::TVideoStreamInfo info;
+        ASSERT_TRUE(dec.GetVideoStreamInfo(info));
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_FLOAT_EQ(info.displayAspect, float(c.width) / float(c.height));
+        ASSERT_TRUE(dec.DecodeNextFrame());
+        for (int bits : {24, 32}) {
+            SCOPED_TRACE(bits);
+            const std::string reference = fw::test::runCommand(
+                "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(path(c.file)) +
+                " -frames:v 1 -f rawvideo -pix_fmt " + (bits == 24 ? "bgr24" : "bgra") + " -");
+            dec.SetOutputBitsPixel(bits);
+            fw::FrameBitmap picture;
+            ASSERT_TRUE(dec.CopyPicture(picture));
+            ASSERT_EQ(picture.width(), c.width);
+            ASSERT_EQ(picture.height(), c.height);
+            const size_t rowBytes = size_t(c.width) * size_t(bits / 8);
+            ASSERT_EQ(reference.size(), rowBytes * size_t(c.height));
+            int differing = 0;
+            for (int y = 0; y < c.height; ++y)
+                differing += std::memcmp(picture.scanLine(y), reference.data() + size_t(y) * rowBytes, rowBytes) != 0;
+            EXPECT_EQ(differing, 0) << "rows differ";
+        }
+    }
+}
+
+}  // namespace
