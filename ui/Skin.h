@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "ui/mark/ProductMark.h"
+
 // The program's artwork, drawn in code so every picture shares one palette
 // and stays sharp at the sizes the windows were laid out for.
 namespace fw::ui::skin {
@@ -64,8 +66,6 @@ QImage effectButtonStrip(int tag, const QString& name);
 
 // Title bar of a borderless window, with the product mark and `title`.
 void paintTitleBar(QPainter& painter, const QRect& bar, const QString& title);
-// The product mark: a film frame with a play triangle.
-void paintLogo(QPainter& painter, const QRectF& box);
 
 // The style sheet giving standard controls (spin edits, combo boxes, edits,
 // gauge, track bar, check and radio boxes) the same look.

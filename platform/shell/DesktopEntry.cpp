@@ -33,6 +33,20 @@ QString quoteArgument(QString s)
     return '"' + out + '"';
 }
 
+QString unescapeValue(const QString& s)
+{
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        const QChar e = s[++i];
+        out += e == 's' ? QChar(' ') : e == 'n' ? QChar('\n') : e == 't' ? QChar('\t') : e == 'r' ? QChar('\r') : e;
+    }
+    return out;
+}
+
 QString shownName(const QString& file)
 {
     QString name = QFileInfo(file).fileName();
@@ -56,6 +70,10 @@ QString desktopEntryText(const QString& name, const ShellLink& link)
     text += "Name=" + escapeValue(name) + '\n';
     if (!link.description.isEmpty())
         text += "Comment=" + escapeValue(link.description) + '\n';
+    if (!link.icon.isEmpty())
+        text += "Icon=" + escapeValue(link.icon) + '\n';
+    for (const auto& [key, value] : link.extraKeys)
+        text += key + '=' + escapeValue(value) + '\n';
     if (isWebAddress(link.target)) {
         text += "Type=Link\n";
         text += "URL=" + escapeValue(link.target) + '\n';
@@ -76,7 +94,28 @@ QString desktopEntryText(const QString& name, const ShellLink& link)
     if (!link.workingFolder.isEmpty())
         text += "Path=" + escapeValue(link.workingFolder) + '\n';
     text += "Terminal=false\n";
+    if (!link.categories.isEmpty())
+        text += "Categories=" + escapeValue(link.categories) + '\n';
     return text;
+}
+
+std::optional<QString> desktopEntryValue(const QString& file, const QString& key)
+{
+    QFile in(file);
+    // A desktop entry is a few lines: anything large is not one.
+    if (in.size() > 65536 || !in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inEntry = false;
+    for (const QByteArray& raw : in.readAll().split('\n')) {
+        QString line = QString::fromUtf8(raw);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('['))
+            inEntry = line == "[Desktop Entry]";
+        else if (inEntry && line.startsWith(key + '='))
+            return unescapeValue(line.mid(key.size() + 1));
+    }
+    return std::nullopt;
 }
 
 bool saveDesktopEntry(const QString& file, const ShellLink& link)

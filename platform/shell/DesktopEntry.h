@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Shortcuts are freedesktop desktop entries: a program (or a document, opened
 // with the user's default application) becomes Type=Application with Exec and
@@ -19,6 +22,9 @@ struct ShellLink {
     // For a program that opens files: the command line ends in the file the
     // desktop hands over (%f), and the MIME types make it an "Open with" choice.
     QStringList opensTypes;
+    QString icon;          // Icon=: a theme icon name or an icon file
+    QString categories;    // Categories= of a program, "AudioVideo;Video;"
+    QList<QPair<QString, QString>> extraKeys; // further keys ("X-..."), in this order
 };
 
 // The entry's text; `name` is what the menu or the desktop shows.
@@ -28,6 +34,10 @@ QString desktopEntryText(const QString& name, const ShellLink& link);
 // desktops require before they trust a launcher. Returns false on failure.
 // The shown name is the file name without the link suffix.
 bool saveDesktopEntry(const QString& file, const ShellLink& link);
+
+// The value of `key` in the [Desktop Entry] group of `file`, unescaped;
+// nothing when the file cannot be read or has no such key.
+std::optional<QString> desktopEntryValue(const QString& file, const QString& key);
 
 // The folder part of a target: up to and including its last '/' or ':'.
 QString targetFolder(const QString& target);

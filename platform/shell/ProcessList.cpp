@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace fw::shell {
 
-QStringList runningExecutableNames()
+QStringList runningProgramFiles()
 {
-    QStringList names;
+    QStringList files;
     const QDir proc("/proc");
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
@@ -16,17 +15,13 @@ QStringList runningExecutableNames()
         if (!numeric)
             continue;
         QString exe = QFile::symLinkTarget(proc.filePath(pid + "/exe"));
+        // A program file replaced while it runs is still that program.
         if (exe.endsWith(" (deleted)"))
             exe.chop(10);
-        if (!exe.isEmpty()) {
-            names << QFileInfo(exe).fileName();
-            continue;
-        }
-        QFile comm(proc.filePath(pid + "/comm"));
-        if (comm.open(QIODevice::ReadOnly))
-            names << QString::fromLocal8Bit(comm.readAll()).trimmed();
+        if (!exe.isEmpty())
+            files << exe;
     }
-    return names;
+    return files;
 }
 
 } // namespace fw::shell

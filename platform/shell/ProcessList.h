@@ -4,9 +4,10 @@
 
 namespace fw::shell {
 
-// The executable file name (without folder) of every running process that can
-// be seen in /proc: the name of its program file where that can be read, its
-// command name otherwise.
-QStringList runningExecutableNames();
+// The program file of every running process this user may look at, as the
+// kernel names it (symbolic links resolved). A process whose program file
+// cannot be read (another user's) is left out: its name alone says nothing
+// about which program it runs.
+QStringList runningProgramFiles();
 
 } // namespace fw::shell

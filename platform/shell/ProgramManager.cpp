@@ -27,8 +27,9 @@ bool ProgramManager::execute(const QString& command)
     const QString group = match.captured(1).trimmed();
     if (group.isEmpty() || group == "." || group == ".." || group.contains('/'))
         return false;
-    QDir folder(programsFolder_ + '/' + group);
-    return folder.exists() && folder.removeRecursively();
+    // Only an empty group goes: an entry the user put into it stays, and so
+    // does the folder holding it.
+    return QDir(programsFolder_).rmdir(group);
 }
 
 void ProgramManager::close() { programsFolder_.clear(); }

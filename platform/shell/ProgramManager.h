@@ -4,7 +4,7 @@
 
 // Stands in for the conversation with the shell's Program Manager: its one
 // command, "[DeleteGroup(name)]", removes the Start Menu group `name`, which
-// here is a folder in the applications menu folder.
+// here is a folder in the applications menu folder, once it is empty.
 namespace fw::shell {
 
 class ProgramManager {
@@ -13,7 +13,7 @@ public:
     // for any other service or topic, or when the programs folder is unknown.
     bool open(const QString& service, const QString& topic);
     // Carries out one command. False when it is not understood, names no
-    // single group folder, or the group cannot be removed.
+    // single group folder, or the group is missing or not empty.
     bool execute(const QString& command);
     void close();
 

@@ -50,6 +50,40 @@ TEST_F(DesktopEntries, QuoteTheCommandAndNameTheWorkingFolder)
     EXPECT_TRUE(doc.contains("Exec=xdg-open \"/opt/x/Framewright HELP.CHM\"\n")) << doc.toStdString();
 }
 
+TEST_F(DesktopEntries, CarryIconCategoriesAndExtraKeysThatReadBack)
+{
+    writeFile(home + "/app/Framewright", "#!/bin/sh\n");
+    QFile::setPermissions(home + "/app/Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ShellLink link{home + "/app/Framewright", "--help-viewer", home + "/app/", {}};
+    link.icon = "zintra-framewright";
+    link.categories = "AudioVideo;Video;";
+    const QString odd = home + "/odd\\folder\ttab /";
+    link.extraKeys = {{"X-Zintra-InstallLocation", odd}};
+    const QString file = home + "/Framewright.desktop";
+    ASSERT_TRUE(saveDesktopEntry(file, link));
+    EXPECT_EQ(desktopFileErrors(file), QString());
+    const QString text = QString::fromUtf8(readFile(file));
+    EXPECT_TRUE(text.contains("Icon=zintra-framewright\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Categories=AudioVideo;Video;\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\" --help-viewer\n")) << text.toStdString();
+    EXPECT_EQ(desktopEntryValue(file, "X-Zintra-InstallLocation"), odd);
+    EXPECT_EQ(desktopEntryValue(file, "Icon"), "zintra-framewright");
+    EXPECT_EQ(desktopEntryValue(file, "X-Missing"), std::nullopt);
+
+    // Only the [Desktop Entry] group counts; a file too large to be an entry is not read.
+    writeFile(home + "/other.desktop", "[Desktop Action x]\nX-Key=no\n[Desktop Entry]\nName=n\n");
+    EXPECT_EQ(desktopEntryValue(home + "/other.desktop", "X-Key"), std::nullopt);
+    writeFile(home + "/big.desktop", "[Desktop Entry]\nX-Key=yes\n" + QByteArray(70000, '#'));
+    EXPECT_EQ(desktopEntryValue(home + "/big.desktop", "X-Key"), std::nullopt);
+    EXPECT_EQ(desktopEntryValue(home + "/missing.desktop", "X-Key"), std::nullopt);
+
+    // A web address: a link with an icon, no program categories.
+    ShellLink web{"https://framewright.example.org/", {}, {}, {}};
+    web.icon = "zintra-framewright";
+    ASSERT_TRUE(saveDesktopEntry(home + "/web.desktop", web));
+    EXPECT_EQ(desktopFileErrors(home + "/web.desktop"), QString());
+}
+
 TEST_F(DesktopEntries, ShowTheFileNameWithoutItsSuffix)
 {
     const QString file = home + "/Zintra Framewright Converter on the Web.desktop";

@@ -16,19 +16,23 @@ using namespace fw::shell;
 
 using ShellServices = ShellTestHome;
 
-TEST_F(ShellServices, ProcessListNamesProgramFiles)
+TEST_F(ShellServices, ProcessListNamesProgramFilesNotProcessNames)
 {
-    // A program under a name of our choosing: a copy of sleep.
-    const QString program = home + "/FramewrightProbe";
+    // A program under a name of our choosing (a copy of sleep), started
+    // through a symbolic link: the list names the file itself.
+    const QString program = home + "/real/FramewrightProbe";
+    QDir().mkpath(home + "/real");
     ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    ASSERT_TRUE(QFile::link(home + "/real", home + "/linked"));
     QProcess p;
-    p.start(program, {"30"});
+    p.start(home + "/linked/FramewrightProbe", {"30"});
     ASSERT_TRUE(p.waitForStarted());
-    const QStringList names = runningExecutableNames();
-    EXPECT_TRUE(names.contains("FramewrightProbe"));
+    const QStringList files = runningProgramFiles();
+    EXPECT_TRUE(files.contains(QFileInfo(program).canonicalFilePath()));
+    EXPECT_FALSE(files.contains("FramewrightProbe"));
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    EXPECT_TRUE(names.contains(QFileInfo(QString::fromLocal8Bit(self)).fileName()));
+    EXPECT_TRUE(files.contains(QString::fromLocal8Bit(self)));
     p.kill();
     p.waitForFinished();
 }

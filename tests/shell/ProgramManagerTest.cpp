@@ -5,14 +5,18 @@ using namespace fw::shell;
 
 using ProgramManagerGroups = ShellTestHome;
 
-TEST_F(ProgramManagerGroups, DeleteGroupRemovesOnlyThatGroupFolder)
+TEST_F(ProgramManagerGroups, DeleteGroupRemovesOnlyThatGroupFolderOnceEmpty)
 {
     const QString apps = home + "/.local/share/applications";
-    writeFile(apps + "/Zintra Framewright Converter/Framewright.desktop", "x");
+    writeFile(apps + "/Zintra Framewright Converter/mine.desktop", "x");
     writeFile(apps + "/Zintra Framewright Converter Extra/keep.desktop", "x");
     writeFile(apps + "/keep.desktop", "x");
     ProgramManager pm;
     ASSERT_TRUE(pm.open("ProgMan", "progman"));
+    // A user's own entry keeps the group.
+    EXPECT_FALSE(pm.execute("[DeleteGroup(Zintra Framewright Converter)]"));
+    EXPECT_TRUE(QFile::exists(apps + "/Zintra Framewright Converter/mine.desktop"));
+    QFile::remove(apps + "/Zintra Framewright Converter/mine.desktop");
     EXPECT_TRUE(pm.execute("[DeleteGroup(Zintra Framewright Converter)]"));
     EXPECT_FALSE(QDir(apps + "/Zintra Framewright Converter").exists());
     EXPECT_TRUE(QFile::exists(apps + "/Zintra Framewright Converter Extra/keep.desktop"));
