@@ -45,9 +45,8 @@ TSetupForm::TSetupForm(PayloadReader payload, QWidget* parent)
     connect(Install4, &QPushButton::clicked, this, &TSetupForm::Install4Click);
     connect(Finish6, &QPushButton::clicked, this, &TSetupForm::Finish6Click);
     connect(test, &QPushButton::clicked, this, &TSetupForm::testClick);
-    for (QPushButton* cancel : {Cancel1, Cancel1_5, Cancel2, Cancel3, Cancel4})
+    for (QPushButton* cancel : {Cancel1, Cancel1_5, Cancel2, Cancel3, Cancel4, Cancel5})
         connect(cancel, &QPushButton::clicked, this, &TSetupForm::CancelClick);
-    // The installing page's Cancel does nothing: the installation runs to its end.
 
     X86Suffix = fw::shell::IsWindows64() ? " (x86)" : "";
     showPage(Panel1);
@@ -113,7 +112,7 @@ void TSetupForm::Next3Click()
 {
     Label20->setText(Edit1->text());
     FileLabel5->setText(Edit1->text());
-    DesktopIcon4->setVisible(CheckBox1->isChecked());
+    Tasks4->setVisible(CheckBox1->isChecked());
     showPage(Panel4);
 }
 
@@ -121,7 +120,7 @@ void TSetupForm::Back3Click() { showPage(Panel2); }
 
 void TSetupForm::Back4Click() { showPage(Panel3); }
 
-void TSetupForm::Install4Click() { installFiles(Label20->text(), false); }
+void TSetupForm::Install4Click() { installFiles(Label20->text()); }
 
 bool TSetupForm::confirmExit()
 {
@@ -132,21 +131,30 @@ bool TSetupForm::confirmExit()
            == QMessageBox::Yes;
 }
 
+// While files are being written, Yes stops the installation, which then
+// takes away what it wrote before Setup ends.
 void TSetupForm::CancelClick()
 {
-    if (confirmExit()) {
-        hide();
-        QCoreApplication::quit();
+    if (!confirmExit())
+        return;
+    if (installing_) {
+        cancelRequested_ = true;
+        return;
     }
+    hide();
+    QCoreApplication::quit();
 }
 
 void TSetupForm::closeEvent(QCloseEvent* event)
 {
-    if (current_ == Panel6 || confirmExit()) {
+    if (current_ != Panel6 && !confirmExit()) {
+        event->ignore();
+    } else if (installing_) {
+        cancelRequested_ = true;
+        event->ignore();
+    } else {
         event->accept();
         QCoreApplication::quit();
-    } else {
-        event->ignore();
     }
 }
 

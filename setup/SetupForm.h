@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shell/DesktopEntry.h"
 #include "setup/PayloadTable.h"
 
 #include <QWidget>
@@ -43,6 +44,7 @@ public:
     QCheckBox* CheckBox1; // "Create a desktop icon"
     QPushButton *Back4, *Install4, *Cancel4;
     QLabel* Label20;       // ready-page destination
+    QWidget* Tasks4;       // ready-page "Additional tasks:" lines, shown with a task
     QLabel* DesktopIcon4;  // ready-page "Create a desktop icon" line
     QPushButton* Cancel5;
     QLabel* FileLabel5; // the file being written
@@ -58,8 +60,8 @@ public:
     // Shortcut helpers of the installation step.
     void CreateDesktopShortcut(const QString& name, const QString& target);
     // `opensTypes`: the MIME types of the files the target opens (see ShellLink).
-    static void CreateShortcut(const QString& target, const QString& arguments, const QString& description,
-                               const QString& file, const QStringList& opensTypes = {});
+    void CreateShortcut(const QString& target, const QString& arguments, const QString& description,
+                        const QString& file, const QStringList& opensTypes = {});
 
 public slots:
     void Next1Click();
@@ -88,17 +90,34 @@ private:
     QString documentsSuggestion(const char* folderName) const;
     bool confirmExit();
 
-    // The installation step; `fallback` marks the one automatic retry.
-    void installFiles(const QString& folder, bool fallback);
+    // The installation step.
+    void installFiles(const QString& folder);
+    bool checkDestination();
+    bool replacesRegisteredInstallation();
+    void backToDestination(const QString& text, const QString& suggestion);
     void installFolderFailure();
-    void payloadFailure(bool fallback);
-    bool writePayloadEntry(int n, const QString& path);
-    bool saveUninstallList(QString& error) const;
+    void abandonInstallation(const QString& cause);
+    bool stopRequested();
+    bool writePayloadEntry(int n, const QString& path, QString& error);
+    bool saveUninstallList(QString& error);
     void writeRegistration();
+
+    // What this run made, so a failed or cancelled run can take it away again.
+    bool makeFolder(const QString& folder);
+    bool writeFile(const QString& path, const std::function<bool(const QString&)>& write);
+    void undoRun();
+
+    // Shortcuts and the icon.
+    QString freeShortcutName(const QString& folder, const QString& name) const;
+    fw::shell::ShellLink shortcutTo(const QString& target, const QString& arguments = {}) const;
+    void installIcon();
 
     PayloadReader payload_;
     std::function<bool()> adminTest_;
     QWidget* current_ = nullptr;
+    bool installing_ = false;
+    bool cancelRequested_ = false;
+    QStringList made_; // files and folders this run created, in order
 };
 
 } // namespace fw::install

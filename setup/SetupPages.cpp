@@ -31,12 +31,14 @@ QPushButton* button(QWidget* parent, const QString& text, int x)
     return b;
 }
 
-// A text on a banner page wraps within the room right of the banner.
-void wrapped(QLabel* label)
+// A text that wraps within the room right of its left edge, keeping the
+// margin the page's other texts keep.
+QLabel* wrapped(QLabel* label, int rightMargin = 12)
 {
     label->setWordWrap(true);
-    label->setFixedWidth(kWidth - label->x() - 12);
+    label->setFixedWidth(kWidth - label->x() - rightMargin);
     label->adjustSize();
+    return label;
 }
 
 QWidget* page(QWidget* window, const QString& name)
@@ -127,9 +129,8 @@ void TSetupForm::buildPages()
     Cancel2 = button(Panel2, "Cancel", 408);
 
     Panel3 = innerPage(this, "Panel3", "Select Additional Tasks", "which additional tasks should be performed?");
-    placeLabel(Panel3, "Select the additional tasks you would like setup to perform while installing Zintra Framewright ",
-          40, 70);
-    placeLabel(Panel3, "Converter,then click Next.", 40, 86);
+    wrapped(placeLabel(Panel3, "Select the additional tasks you would like setup to perform while installing Zintra "
+                               "Framewright Converter,then click Next.", 40, 70), 40);
     placeLabel(Panel3, "Additional icons:", 40, 118);
     CheckBox1 = new QCheckBox("Create a desktop icon", Panel3);
     CheckBox1->setGeometry(56, 140, 300, 18);
@@ -152,9 +153,13 @@ void TSetupForm::buildPages()
     Label20->setFixedWidth(380);
     placeLabel(box, "Start Menu folder:", 10, 56);
     placeLabel(box, product, 26, 74);
-    placeLabel(box, "Additional tasks:", 10, 102);
-    placeLabel(box, "Additional icons:", 26, 120);
-    DesktopIcon4 = placeLabel(box, "Create a desktop icon", 42, 138);
+    // The only task is the desktop icon: without it the heading would stand empty.
+    Tasks4 = new QWidget(box);
+    Tasks4->setFont(box->font()); // its labels copy it before it would be inherited
+    Tasks4->setGeometry(0, 96, box->width(), 60);
+    placeLabel(Tasks4, "Additional tasks:", 10, 6);
+    placeLabel(Tasks4, "Additional icons:", 26, 24);
+    DesktopIcon4 = placeLabel(Tasks4, "Create a desktop icon", 42, 42);
     Back4 = button(Panel4, "< Back", 240);
     Install4 = button(Panel4, "Install", 320);
     Cancel4 = button(Panel4, "Cancel", 408);
@@ -177,7 +182,7 @@ void TSetupForm::buildPages()
     CheckBox3 = new QCheckBox("Launch Zintra Framewright Converter", Panel6);
     CheckBox3->setGeometry(176, 140, 300, 18);
     CheckBox3->setChecked(true);
-    Finish6 = button(Panel6, "Finish", 376);
+    Finish6 = button(Panel6, "Finish", 408); // where every other page's last button sits
 
     ListBox1 = new QListWidget(this);
     ListBox1->hide();

@@ -1,18 +1,24 @@
-// Desktop and Start Menu shortcuts and the uninstall registration, made after
-// the files are on disk; every shortcut made is added to the uninstall list.
+// Desktop and Start Menu shortcuts, the program icon and the uninstall
+// registration, made after the files are on disk; every file made is added to
+// the uninstall list. Each shortcut and the icon carry the install folder
+// they belong to: a file of the same name without that mark is the user's and
+// is never replaced.
 #include "setup/SetupForm.h"
 
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
-#include "platform/shell/UserFolders.h"
 #include "setup/kit/InstallNames.h"
+#include "setup/kit/OwnFiles.h"
+#include "setup/kit/ProductArt.h"
 #include "setup/kit/TipBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QListWidget>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -31,25 +37,45 @@ const QStringList kVideoTypes = {
 
 } // namespace
 
+// `name` + the link suffix in `folder` when that is free or one of ours,
+// else the first free "name (2)", "name (3)" ...
+QString TSetupForm::freeShortcutName(const QString& folder, const QString& name) const
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString file = folder + (n == 1 ? name : QString("%1 (%2)").arg(name).arg(n)) + kLinkSuffix;
+        const QFileInfo info(file);
+        if ((!info.exists() && !info.isSymLink()) || !installationOf(file).isEmpty())
+            return file;
+    }
+    return folder + name + kLinkSuffix; // a folder full of the user's files: saving fails below
+}
+
+fw::shell::ShellLink TSetupForm::shortcutTo(const QString& target, const QString& arguments) const
+{
+    fw::shell::ShellLink link{target, arguments, fw::shell::targetFolder(target), {}};
+    link.icon = kIconName;
+    if (!target.contains("://"))
+        link.categories = "AudioVideo;Video;";
+    link.extraKeys = {{kInstallMark, InstallDir}};
+    return link;
+}
+
 void TSetupForm::CreateDesktopShortcut(const QString& name, const QString& target)
 {
-    // The desktop shortcut leads to the main program, which opens the file it is handed.
-    const fw::shell::ShellLink link{target, {}, fw::shell::targetFolder(target), {}, kVideoTypes};
-    const auto desktop = fw::shell::RegistryStore().readString(kDesktopKey, "Desktop");
-    if (!desktop || desktop->isEmpty()) {
+    const QString desktop = desktopShortcutFolder();
+    if (desktop.isEmpty()) {
         // Nowhere to put it: nothing is made, so nothing is listed.
         QApplication::beep();
         return;
     }
-    QDir().mkpath(*desktop);
-    const QString file = *desktop + '/' + name;
-    const QString linkFile = file + kLinkSuffix;
-    const bool saved = fw::shell::saveDesktopEntry(file, link);
-    if (QFileInfo::exists(linkFile))
-        QFile::remove(linkFile);
-    if (!saved || !QFile::rename(file, linkFile))
+    makeFolder(desktop);
+    const QString file = freeShortcutName(desktop + '/', name);
+    // The desktop shortcut leads to the main program, which opens the file it is handed.
+    fw::shell::ShellLink link = shortcutTo(target);
+    link.opensTypes = kVideoTypes;
+    if (!writeFile(file, [&](const QString& f) { return fw::shell::saveDesktopEntry(f, link); }))
         QApplication::beep();
-    ListBox2->addItem(linkFile);
+    ListBox2->addItem(file);
 }
 
 void TSetupForm::CreateShortcut(const QString& target, const QString& arguments, const QString& description,
@@ -57,41 +83,60 @@ void TSetupForm::CreateShortcut(const QString& target, const QString& arguments,
 {
     if (!file.endsWith(QString(kLinkSuffix).toUpper(), Qt::CaseInsensitive))
         throw std::runtime_error("EXT name only is 'LNK'!");
-    if (!fw::shell::saveDesktopEntry(file, {target, arguments, fw::shell::targetFolder(target), description,
-                                             opensTypes}))
+    fw::shell::ShellLink link = shortcutTo(target, arguments);
+    link.description = description;
+    link.opensTypes = opensTypes;
+    if (!writeFile(file, [&](const QString& f) { return fw::shell::saveDesktopEntry(f, link); }))
         throw std::runtime_error("Can not save the shortcut " + file.toStdString());
 }
 
-// The Start Menu group step: a folder in the applications menu with four shortcuts.
+// The Start Menu group step: a folder in the applications menu with four
+// shortcuts. The help entry opens the program's own help viewer, since no
+// desktop here opens the help file's format.
 void TSetupForm::testClick()
 {
-    QString programs = fw::shell::programsFolder();
-    QString group = kGroupName;
-    if (group.startsWith('/'))
-        group.remove(0, 1);
-    if (!group.endsWith('/'))
-        group += '/';
-    const QString folder = programs + '/' + group;
-    if (programs.isEmpty() || !QDir().mkpath(folder)) {
+    const QString folder = groupFolder();
+    if (folder.isEmpty() || !makeFolder(folder)) {
         showMessage(this, kSetupTitle, "Error! Can not create Start Menu Folder!", QMessageBox::NoIcon,
                     QMessageBox::Ok);
         return;
     }
-    const QString suffix = kLinkSuffix;
-    const QString web = folder + "Zintra Framewright Converter on the Web" + suffix;
-    const QString uninstall = folder + "Uninstall" + suffix;
-    const QString help = folder + "Zintra Framewright Converter Help" + suffix;
-    const QString program = folder + "Framewright" + suffix;
+    const QString web = freeShortcutName(folder, "Zintra Framewright Converter on the Web");
+    const QString uninstall = freeShortcutName(folder, "Uninstall");
+    const QString help = freeShortcutName(folder, "Zintra Framewright Converter Help");
+    const QString program = freeShortcutName(folder, "Framewright");
+    const int before = int(made_.size());
     try {
         CreateShortcut(kHomePage, {}, {}, web);
         CreateShortcut(InstallDir + kUninstaller, {}, {}, uninstall);
-        CreateShortcut(InstallDir + "Framewright HELP.CHM", {}, {}, help);
+        CreateShortcut(InstallDir + kMainProgram, "--help-viewer", {}, help);
         CreateShortcut(InstallDir + kMainProgram, {}, {}, program, kVideoTypes);
     } catch (const std::exception&) {
-        return; // what was made stays on disk, but none of it is listed
+        // None is listed, so none may stay: what this step made goes again.
+        while (made_.size() > before)
+            QFile::remove(made_.takeLast());
+        return;
     }
     for (const QString& each : {program, help, uninstall, web})
         ListBox2->addItem(each);
+}
+
+// The program's mark in the user's icon theme, for the shortcuts' Icon=.
+void TSetupForm::installIcon()
+{
+    const QString file = iconFile();
+    const QFileInfo info(file);
+    const bool someoneElses = (info.exists() || info.isSymLink()) && installationOf(file).isEmpty();
+    if (file.isEmpty() || someoneElses || !makeFolder(info.path()))
+        return;
+    QImage icon = productIcon(256).toImage();
+    icon.setText(kInstallMark, InstallDir);
+    const bool saved = writeFile(file, [&](const QString& f) {
+        QSaveFile out(f);
+        return out.open(QIODevice::WriteOnly) && QImageWriter(&out, "png").write(icon) && out.commit();
+    });
+    if (saved)
+        ListBox2->addItem(file);
 }
 
 void TSetupForm::writeRegistration()

@@ -12,6 +12,7 @@
 #include "setup/kit/Pump.h"
 #include "setup/kit/TipBox.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,30 @@
 #include <cstdlib>
 
 namespace fw::install {
+namespace {
+
+// A few lines of paths for a message box; the rest are counted.
+QString pathLines(const QStringList& paths)
+{
+    constexpr int kShown = 8;
+    QString text;
+    for (qsizetype i = 0; i < std::min<qsizetype>(paths.size(), kShown); ++i)
+        text += '\r' + paths[i];
+    if (paths.size() > kShown)
+        text += QString("\r... and %1 more").arg(paths.size() - kShown);
+    return text;
+}
+
+QString leftAlone(const QStringList& skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return "\r\rThese lines of the uninstall list do not name files of this installation; they were left alone:"
+           + pathLines(skipped);
+}
+
+} // namespace
+
 TUninstallForm::TUninstallForm(const QString& executablePath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -58,7 +83,7 @@ void TUninstallForm::buildWindow()
     placeRule(this, 312);
     CancelButton = new QPushButton("Cancel", this);
     CancelButton->setGeometry(408, 328, 75, 23);
-    // Cancel has no action: once started, the removal runs to its end.
+    connect(CancelButton, &QPushButton::clicked, this, &TUninstallForm::CancelButtonClick);
 
     ListBox1 = new QListWidget(this);
     ListBox1->hide();
@@ -67,12 +92,13 @@ void TUninstallForm::buildWindow()
     connect(Timer1, &QTimer::timeout, this, &TUninstallForm::Timer1Timer);
 }
 
-bool TUninstallForm::mainProgramRunning() const
+// Only the installation's own program counts: a program of another name, or
+// one run from a build or another folder, does not hold these files.
+bool TUninstallForm::mainProgramRunning(const QString& installDir)
 {
-    for (const QString& name : fw::shell::runningExecutableNames())
-        if (name.contains(kMainProgram, Qt::CaseSensitive))
-            return true;
-    return false;
+    const QFileInfo program(installDir + kMainProgram);
+    const QString file = program.exists() ? program.canonicalFilePath() : program.absoluteFilePath();
+    return fw::shell::runningProgramFiles().contains(file);
 }
 
 void TUninstallForm::startStageOne(const QString& executablePath)
@@ -85,7 +111,8 @@ void TUninstallForm::startStageOne(const QString& executablePath)
         ended_ = true;
         return;
     }
-    if (mainProgramRunning()) {
+    const QString ownFolder = QFileInfo(executablePath).absolutePath() + '/';
+    if (mainProgramRunning(ownFolder)) {
         abort = running = true;
         return;
     }
@@ -102,7 +129,6 @@ void TUninstallForm::startStageOne(const QString& executablePath)
     }
     const QString temp = QFile::decodeName(folder) + '/';
     const QString copy = temp + kUninstallerCopy;
-    const QString ownFolder = QFileInfo(executablePath).absolutePath() + '/';
     // Without its list the copy reports the error itself.
     QFile::copy(ownFolder + kListFile, temp + kListFile);
     if (!QFile::copy(executablePath, copy) || !fw::shell::startDetached(copy)) {
@@ -111,14 +137,38 @@ void TUninstallForm::startStageOne(const QString& executablePath)
     }
 }
 
+// Everything is checked before anything is removed: a list that is not what
+// Setup wrote for the registered installation removes nothing.
 void TUninstallForm::startStageTwo(const QString& executablePath)
 {
     const QString list = QFileInfo(executablePath).absolutePath() + '/' + kListFile;
     if (!loadList(list)) {
-        abort = true;
-        ended_ = true;
-        showMessage(nullptr, kUninstallTitle, "Uninstall error!", QMessageBox::NoIcon, QMessageBox::Ok);
+        refuse("Uninstall error!");
+        return;
     }
+    const auto installDir = fw::shell::RegistryStore().readString(kUninstallKey, "InstallLocation");
+    if (!installDir || installDir->isEmpty()) {
+        refuse("Uninstall error!\rZintra Framewright Converter is not registered as installed, so its files "
+               "cannot be told\rfrom others. Nothing was removed.");
+        return;
+    }
+    QStringList lines;
+    for (int i = 1; i < ListBox1->count(); ++i)
+        lines << ListBox1->item(i)->text();
+    const auto plan = planRemoval(lines, *installDir);
+    if (!plan) {
+        refuse("Uninstall error!\rThe uninstall list is damaged or belongs to another installation: it is not the "
+               "list\rSetup wrote for the installation in\r" + *installDir + "\rNothing was removed.");
+        return;
+    }
+    plan_ = *plan;
+}
+
+void TUninstallForm::refuse(const QString& text)
+{
+    abort = true;
+    ended_ = true;
+    showMessage(nullptr, kUninstallTitle, text, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
 // Lines end with CR LF; a last line without one still counts.
@@ -145,6 +195,28 @@ void TUninstallForm::showEvent(QShowEvent* event)
     Timer1->start();
 }
 
+// Before the removal starts, Cancel ends the uninstaller; once files go it is
+// disabled, so it never seems to stop what it cannot.
+void TUninstallForm::CancelButtonClick()
+{
+    if (removing_)
+        return;
+    Timer1->stop();
+    abort = true;
+    close();
+}
+
+void TUninstallForm::closeEvent(QCloseEvent* event)
+{
+    if (removing_) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    abort = true;
+    event->accept();
+}
+
 void TUninstallForm::Timer1Timer()
 {
     Timer1->stop();
@@ -161,7 +233,7 @@ void TUninstallForm::Timer1Timer()
 
 void TUninstallForm::removeEverything()
 {
-    ProgressBar1->setRange(1, std::max(1, ListBox1->count() - 1));
+    ProgressBar1->setRange(1, int(std::max<qsizetype>(1, plan_.remove.size() + 1)));
     ProgressBar1->reset();
     show();
     pumpMessages();
@@ -174,22 +246,49 @@ void TUninstallForm::removeEverything()
         close();
         return;
     }
-    progman.execute(QString("[DeleteGroup(") + kGroupName + ")]");
-    progman.close();
-    fw::shell::RegistryStore().deleteKey(kUninstallKey);
+    removing_ = true;
+    CancelButton->setEnabled(false);
 
-    for (int k = 1; k < ListBox1->count(); ++k) {
-        const QString path = ListBox1->item(k)->text();
+    int k = 0;
+    for (const QString& path : plan_.remove) {
         FileLabel->setText(path);
-        fw::shell::deleteForGood(path); // a file already gone or held open is passed over
-        ProgressBar1->setValue(k);
+        fw::shell::deleteForGood(path); // a file held open or protected stays; it is named below
+        ProgressBar1->setValue(++k);
         waitPumping(10);
         pumpMessages();
     }
+    // The group's entries are gone by now; the group goes too unless the user keeps something in it.
+    progman.execute(QString("[DeleteGroup(") + kGroupName + ")]");
+    progman.close();
 
-    showMessage(this, "Tip", "Zintra Framewright was successfully removed from your computer.",
-                QMessageBox::Question, QMessageBox::Ok);
-    QDesktopServices::openUrl(QUrl(kProductPage));
+    QStringList stays;
+    for (const QString& path : plan_.remove)
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            stays << path;
+    // The list and the registration go last, and only with everything else:
+    // while something stays, running the uninstaller again can finish the work.
+    if (stays.isEmpty()) {
+        FileLabel->setText(plan_.list);
+        fw::shell::deleteForGood(plan_.list);
+        if (QFileInfo::exists(plan_.list))
+            stays << plan_.list;
+        else if (!fw::shell::RegistryStore().deleteKey(kUninstallKey))
+            stays << "the uninstall registration";
+        ProgressBar1->setValue(ProgressBar1->maximum());
+    }
+    removing_ = false;
+
+    if (stays.isEmpty()) {
+        showMessage(this, "Tip", "Zintra Framewright was successfully removed from your computer." + leftAlone(plan_.skipped),
+                    QMessageBox::Question, QMessageBox::Ok);
+        QDesktopServices::openUrl(QUrl(kProductPage));
+    } else {
+        showMessage(this, kUninstallTitle,
+                    "Zintra Framewright could not be removed completely. These files stay:" + pathLines(stays)
+                        + "\rClose any program that uses them and run the uninstaller again."
+                        + leftAlone(plan_.skipped),
+                    QMessageBox::Warning, QMessageBox::Ok);
+    }
     pumpMessages();
     close();
 }

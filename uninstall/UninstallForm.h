@@ -1,5 +1,7 @@
 #pragma once
 
+#include "uninstall/RemovalPlan.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,8 @@ namespace fw::install {
 // The uninstaller's window and its two stages. Started under its installed
 // name it confirms, checks that the main program is not running and hands
 // over to a temporary copy of itself; the copy, under any other name, removes
-// what "Uninstall.txt" beside it lists, once, a second after its window shows.
+// what "Uninstall.txt" beside it lists and the registered installation placed,
+// once, a second after its window shows.
 class TUninstallForm : public QWidget {
     Q_OBJECT
 public:
@@ -35,19 +38,24 @@ public:
 
 public slots:
     void Timer1Timer();
+    void CancelButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWindow();
     void startStageOne(const QString& executablePath);
     void startStageTwo(const QString& executablePath);
-    bool mainProgramRunning() const;
+    static bool mainProgramRunning(const QString& installDir);
     bool loadList(const QString& file);
+    void refuse(const QString& text);
     void removeEverything();
 
     bool ended_ = false;
+    bool removing_ = false;
+    RemovalPlan plan_;
 };
 
 // The caption of the uninstaller's window and of its notices.

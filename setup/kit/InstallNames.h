@@ -14,6 +14,8 @@ inline constexpr const char* kListHeader = "Zintra Pixmill Uninstall";
 inline constexpr const char* kGroupName = "Zintra Framewright Converter";
 inline constexpr const char* kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZintraFramewright";
 inline constexpr const char* kDesktopKey = "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+// The program icon's name in the icon theme.
+inline constexpr const char* kIconName = "zintra-framewright";
 inline constexpr const char* kHomePage = "https://framewright.example.org/";
 inline constexpr const char* kProductPage = "https://framewright.example.org/";
 

@@ -39,29 +39,6 @@ void drawFilm(QPainter& p, const QRectF& r)
 
 } // namespace
 
-QPixmap productIcon(int size)
-{
-    QPixmap pix(size, size);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    QLinearGradient bg(0, 0, s, s);
-    bg.setColorAt(0, kBright);
-    bg.setColorAt(1, kDeep);
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s * 0.2, s * 0.2);
-    drawFilm(p, QRectF(s * 0.1, s * 0.2, s * 0.8, s * 0.42));
-    QFont font("DejaVu Sans");
-    font.setBold(true);
-    font.setPixelSize(qMax(6, int(s * 0.26)));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(0, s * 0.62, s, s * 0.34), Qt::AlignCenter, "GIF");
-    return pix;
-}
-
 QPixmap setupBanner()
 {
     const int w = 164, h = 312;

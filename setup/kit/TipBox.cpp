@@ -1,5 +1,7 @@
 #include "setup/kit/TipBox.h"
 
+#include "setup/kit/PageParts.h"
+
 #include <QFile>
 #include <QAbstractButton>
 #include <QTimer>
@@ -32,6 +34,7 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
                                         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, QString(text).replace('\r', '\n'), buttons, parent);
+    box.setFont(windowFont()); // the windows' own size, not the desktop's larger default
     const QString log = qEnvironmentVariable("FW_TEST_MESSAGES");
     if (!log.isEmpty())
         answerForTest(box, log);

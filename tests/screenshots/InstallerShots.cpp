@@ -6,6 +6,7 @@
 #include "setup/SetupForm.h"
 #include "uninstall/UninstallForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -75,10 +76,10 @@ QImage wizardPage(int pages)
     return render(&form);
 }
 
-// Installs and renders the installing page halfway through, or the finish page.
-QImage installPage(bool finish)
+// Installs the stand-ins into the current home and renders the installing
+// page halfway through, or the finish page.
+QImage runInstaller(bool finish)
 {
-    TemporaryHome home;
     QImage halfway;
     install::TSetupForm* shown = nullptr;
     install::TSetupForm form([&](int n) {
@@ -98,21 +99,46 @@ QImage installPage(bool finish)
     return finish ? render(&form) : halfway;
 }
 
+QImage installPage(bool finish)
+{
+    TemporaryHome home;
+    return runInstaller(finish);
+}
+
+// The second stage on the list of a real installation, stopped before it removes anything.
 QImage uninstallWindow()
 {
     TemporaryHome home;
-    const QString folder = home.path() + "/";
-    QFile list(folder + "Uninstall.txt");
-    if (!list.open(QIODevice::WriteOnly))
-        return {};
-    list.write("Zintra Pixmill Uninstall\r\n");
-    list.close();
+    runInstaller(true);
+    const QString folder = home.path() + "/Documents/Zintra Framewright Converter/";
     install::TUninstallForm form(folder + "ZintraUtemp");
-    form.FileLabel->setText("/opt/Zintra Framewright Converter/LibAV/libavcodec.so.59");
-    form.ProgressBar1->setRange(1, 12);
-    form.ProgressBar1->setValue(7);
+    form.FileLabel->setText(folder + "LibAV/libavcodec.so.59");
+    form.ProgressBar1->setRange(1, 20);
+    form.ProgressBar1->setValue(11);
     form.Timer1->blockSignals(true); // the picture only: no removal
     return render(&form);
+}
+
+// The installer's notice, as the wizard shows it.
+QImage messageBox()
+{
+    TemporaryHome home;
+    install::TSetupForm form(&standIn);
+    form.show();
+    QImage shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        shown = render(box);
+        box->close();
+    });
+    form.Next1->click();
+    form.RadioButton1->click();
+    form.Next1_5->click();
+    form.Edit1->setText("");
+    form.Next2->click();
+    form.Next3->click();
+    form.Install4->click();
+    return shown;
 }
 
 const bool added = [] {
@@ -122,6 +148,19 @@ const bool added = [] {
         add(pages[i], [i] { return wizardPage(i); });
     add("setup-6-installing", [] { return installPage(false); });
     add("setup-7-finish", [] { return installPage(true); });
+    add("setup-5-ready-no-task", [] {
+        TemporaryHome home;
+        install::TSetupForm form(&standIn);
+        form.show();
+        form.Next1->click();
+        form.RadioButton1->click();
+        form.Next1_5->click();
+        form.Next2->click();
+        form.CheckBox1->setChecked(false);
+        form.Next3->click();
+        return render(&form);
+    });
+    add("setup-message", [] { return messageBox(); });
     add("uninstall", [] { return uninstallWindow(); });
     return true;
 }();

@@ -2,7 +2,7 @@
 // installer, then the installed uninstaller runs as two processes.
 #include "PayloadFiles.h"
 #include "platform/decoder/LibAV.h"
-#include "platform/shell/ProcessList.h"
+#include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
 #include "setup/payload/EmbeddedPayload.h"
 #include "tests/setup/SetupTestHome.h"
@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 using fw::install::kPayloadTargets;
 using fw::install::TSetupForm;
@@ -23,14 +24,6 @@ const QString kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Z
 const QString kQuestion =
     "Tip\tAre you sure you want to completely remove Zintra Framewright and all of it's components?";
 const QString kGoodbye = "Tip\tZintra Framewright was successfully removed from your computer.";
-
-bool framewrightRunning()
-{
-    for (const QString& name : fw::shell::runningExecutableNames())
-        if (name.contains("Framewright"))
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -44,12 +37,15 @@ protected:
     }
 
     // Runs stage one of the installed uninstaller and waits for it to end.
-    void runUninstaller(const QString& program)
+    void runUninstaller(const QString& program, const QStringList& runAs = {})
     {
         QProcess p;
         // The detached second stage inherits these channels: they must outlive this QProcess.
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(program, {});
+        if (runAs.isEmpty())
+            p.start(program, {});
+        else
+            p.start(runAs.first(), runAs.mid(1) + QStringList{program});
         ASSERT_TRUE(p.waitForStarted(30000)) << program.toStdString();
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0);
@@ -65,10 +61,8 @@ protected:
 
 TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 {
-    TSetupForm form(&fw::install::embeddedPayload);
-    form.show();
-    wizard::walkToReady(form, dir, true);
-    wizard::click(form.Install4);
+    auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
+    TSetupForm& form = *wizardWindow;
     ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
 
     // Byte for byte what the build made, and carried inside the installer itself.
@@ -85,7 +79,7 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 
     QStringList listed = QString::fromUtf8(readFile(dir + "Uninstall.txt")).split("\r\n");
     ASSERT_EQ(listed.takeLast(), "");
-    EXPECT_EQ(listed.size(), 19);
+    EXPECT_EQ(listed.size(), 20);
     for (const QString& link : listed.filter(".desktop"))
         EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
     EXPECT_EQ(fw::shell::RegistryStore().values(kKey).size(), 8);
@@ -96,14 +90,13 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
     for (const QString& file : unlisted)
         writeFile(file, "mine");
 
-    ASSERT_TRUE(QTest::qWaitFor([] { return !framewrightRunning(); }, 120000)) << "another Framewright is running";
     runUninstaller(dir + "purge0000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
     EXPECT_EQ(messages(), (QStringList{kQuestion, kGoodbye}));
 
     for (const QString& path : listed.mid(1))
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(home + "/.local/share/applications/Zintra Framewright Converter"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/.local/share/applications/Zintra Framewright Converter")); // emptied
     EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
     for (const QString& file : unlisted)
         EXPECT_EQ(readFile(file), "mine") << file.toStdString();
@@ -115,50 +108,109 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
     EXPECT_TRUE(readFile(copy + "Uninstall.txt").startsWith("Zintra Pixmill Uninstall\r\n"));
 }
 
-TEST_F(EndToEnd, StageOneRemovesNothingWhenRefusedOrWhileTheProgramRuns)
+TEST_F(EndToEnd, StageOneStopsOnlyForNoOrTheInstallationsOwnProgram)
 {
-    // An installed uninstaller with its list.
-    writeFile(dir + "purge0000", readFile(FW_BIN_DIR "/purge0000"));
-    QFile::setPermissions(dir + "purge0000", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    writeFile(dir + "Framewright", "x");
-    writeFile(dir + "Uninstall.txt", QFile::encodeName("Zintra Pixmill Uninstall\r\n" + dir + "Framewright\r\n"));
+    auto wizardWindow = wizard::install(dir, false, true, &fw::install::embeddedPayload);
+    TSetupForm& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+    // The installation's program file, replaced by a stand-in that just waits.
+    QFile::remove(dir + "Framewright");
+    ASSERT_TRUE(QFile::copy("/bin/sleep", dir + "Framewright"));
+    // Programs of that name, or containing it, started from elsewhere.
+    QDir().mkpath(home + "/build");
+    for (const char* name : {"Framewright", "FramewrightSetup", "FramewrightProbe"})
+        ASSERT_TRUE(QFile::copy("/bin/sleep", home + "/build/" + name));
 
     const QString running = QString("Tip\tFramewright Runing") + QChar(0xFF0C) + "Can't Uninstall!";
     const struct {
         const char* what;
         const char* answer;
-        bool programRuns;
+        QString program; // started before the uninstaller
         QStringList shown;
     } cases[] = {
-        {"answered No", "No", false, {kQuestion}},
-        {"main program running", "Yes", true, {kQuestion, running}},
+        {"answered No", "No", {}, {kQuestion}},
+        {"the installed program running", "Yes", dir + "Framewright", {kQuestion, running}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(messageLog);
         qputenv("FW_TEST_ANSWER", c.answer);
-        QProcess program; // a stand-in for the main program: sleep under its name
-        if (c.programRuns) {
-            QDir().mkpath(home + "/run");
-            QFile::copy("/bin/sleep", home + "/run/Framewright");
-            program.start(home + "/run/Framewright", {"60"});
+        QProcess program;
+        if (!c.program.isEmpty()) {
+            program.start(c.program, {"60"});
             ASSERT_TRUE(program.waitForStarted());
         }
         runUninstaller(dir + "purge0000");
         EXPECT_EQ(messages(), c.shown);
         EXPECT_TRUE(QFileInfo::exists(dir + "Framewright"));
+        EXPECT_TRUE(fw::shell::RegistryStore().keyExists(kKey));
         EXPECT_TRUE(temporaryCopies().isEmpty());
         program.kill();
         program.waitForFinished();
     }
+
+    // The same names from another folder hold nothing of this installation.
+    QFile::remove(messageLog);
+    qputenv("FW_TEST_ANSWER", "Yes");
+    std::vector<std::unique_ptr<QProcess>> others;
+    for (const char* name : {"Framewright", "FramewrightSetup", "FramewrightProbe"}) {
+        others.push_back(std::make_unique<QProcess>());
+        others.back()->start(home + "/build/" + name, {"60"});
+        ASSERT_TRUE(others.back()->waitForStarted());
+    }
+    runUninstaller(dir + "purge0000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "Framewright"));
+    EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
+    for (auto& p : others) {
+        p->kill();
+        p->waitForFinished();
+    }
+}
+
+TEST_F(EndToEnd, WhatCannotBeRemovedIsNamedAndTheUninstallCanBeRunAgain)
+{
+    auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
+    TSetupForm& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+
+    // LibAV's files cannot be deleted: its folder is read-only. The superuser
+    // would pass that, so the uninstaller then runs as an ordinary user, who
+    // may use the scratch home.
+    QStringList runAs;
+    if (geteuid() == 0) {
+        runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        QProcess::execute("chmod", {"-R", "a+rwX", home});
+    }
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir + "LibAV", readOnly));
+    runUninstaller(dir + "purge0000", runAs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages().size() == 2; }, 60000)) << messages().join('\n').toStdString();
+    const QString stays = messages().last();
+    EXPECT_TRUE(stays.startsWith("Zintra Framewright Uninstall\tZintra Framewright could not be removed completely. "
+                                 "These files stay:|" + dir + "LibAV/libavutil.so.57|"))
+        << stays.toStdString();
+    EXPECT_TRUE(stays.endsWith("|Close any program that uses them and run the uninstaller again."));
+    EXPECT_FALSE(QFileInfo::exists(dir + "Framewright"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Zintra Framewright Converter.desktop"));
+    // The list and the registration stay for the next run.
+    EXPECT_TRUE(QFileInfo::exists(dir + "Uninstall.txt"));
+    EXPECT_TRUE(fw::shell::RegistryStore().keyExists(kKey));
+
+    // Once the folder can be written again, a second run finishes the work.
+    ASSERT_TRUE(QFile::setPermissions(dir + "LibAV", readOnly | QFile::WriteOwner | QFile::WriteOther));
+    QFile::remove(messageLog);
+    ASSERT_TRUE(QFile::copy(FW_BIN_DIR "/purge0000", dir + "purge0000"));
+    runUninstaller(dir + "purge0000", runAs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
+    EXPECT_EQ(filesBelow(dir), QStringList{});
+    EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
 }
 
 TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder)
 {
-    TSetupForm form(&fw::install::embeddedPayload);
-    form.show();
-    wizard::walkToReady(form, dir, false);
-    wizard::click(form.Install4);
+    auto wizardWindow = wizard::install(dir, false, true, &fw::install::embeddedPayload);
+    TSetupForm& form = *wizardWindow;
     ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
 
     // The decoder binds the installed FFmpeg libraries, not the build's.
@@ -168,6 +220,27 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     EXPECT_TRUE(maps.contains(QFile::encodeName(dir + "LibAV/libavcodec.so.59"))) << "not mapped from the install";
     // The help file is a compiled HTML help file, found whatever its letter case.
     EXPECT_TRUE(readFile(dir + "Framewright HELP.CHM").startsWith("ITSF"));
+
+    // The menu's help entry starts the program's own help viewer on that file.
+    const auto exec = fw::shell::desktopEntryValue(
+        home + "/.local/share/applications/Zintra Framewright Converter/Zintra Framewright Converter Help.desktop",
+        "Exec");
+    ASSERT_TRUE(exec);
+    const QStringList command = QProcess::splitCommand(*exec);
+    ASSERT_EQ(command, (QStringList{dir + "Framewright", "--help-viewer"}));
+    QProcess viewer;
+    viewer.start(command.first(), command.mid(1));
+    ASSERT_TRUE(viewer.waitForStarted());
+    const QString helpFile = dir + "Framewright HELP.CHM";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const QString& fd : QDir(QString("/proc/%1/fd").arg(viewer.processId())).entryList(QDir::Files | QDir::System))
+            if (QFile::symLinkTarget(QString("/proc/%1/fd/").arg(viewer.processId()) + fd) == helpFile)
+                return true;
+        return false;
+    }, 30000)) << "the help file was not opened";
+    EXPECT_EQ(viewer.state(), QProcess::Running);
+    viewer.kill();
+    viewer.waitForFinished();
 
     // Finish starts the installed program in its own folder.
     ASSERT_TRUE(form.CheckBox3->isChecked());

@@ -3,6 +3,11 @@
 #include "tests/shell/DesktopFileValidate.h"
 #include "tests/setup/WizardDriver.h"
 
+#include <QImageReader>
+#include <QTimer>
+
+#include <unistd.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +21,12 @@ using wizard::click;
 namespace {
 
 const QString kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZintraFramewright";
+const QString kMark = "X-Zintra-InstallLocation";
+const QString kInstallError = "Setup-Zintra Framewright\tAn installation error has occurred. This may be caused by|"
+                              "corrupted/damaged setup file, or insufficient privileges.|Software will auto choosing "
+                              "another installation directory|to continue.||If you still would like to install to "
+                              "original folder,|please ensure you run the installer with administrator|privileges "
+                              "(right click and select Run as administrator).||";
 
 QStringList listLines(const QByteArray& bytes)
 {
@@ -35,30 +46,34 @@ protected:
         documents = home + "/Documents";
         apps = home + "/.local/share/applications/Zintra Framewright Converter/";
         desktopLink = home + "/Desktop/Zintra Framewright Converter.desktop";
+        icon = home + "/.local/share/icons/hicolor/256x256/apps/zintra-framewright.png";
     }
 
-    std::unique_ptr<TSetupForm> install(const QString& folder, bool icon, bool admin = true)
+    std::unique_ptr<TSetupForm> install(const QString& folder, bool withIcon, bool admin = true)
     {
-        auto form = std::make_unique<TSetupForm>(&wizard::fakePayload);
-        form->setAdminTest([admin] { return admin; });
-        form->show();
-        wizard::walkToReady(*form, folder, icon);
-        click(form->Install4);
-        return form;
+        return wizard::install(folder, withIcon, admin);
     }
 
     // What a complete installation into `dir` (ending with '/') lists.
-    QStringList expectedList(const QString& dir, bool icon) const
+    QStringList expectedList(const QString& dir, bool withIcon) const
     {
         QStringList lines{"Zintra Pixmill Uninstall"};
         for (const auto& target : kPayloadTargets)
             lines << dir + target.path;
-        if (icon)
+        lines << icon;
+        if (withIcon)
             lines << desktopLink;
         for (const char* name : {"Framewright", "Zintra Framewright Converter Help", "Uninstall",
                                  "Zintra Framewright Converter on the Web"})
             lines << apps + name + ".desktop";
         lines << dir + "Uninstall.txt";
+        return lines;
+    }
+
+    QStringList listed(const QString& dir) const
+    {
+        QStringList lines = listLines(readFile(dir + "Uninstall.txt").replace("\r\n", "\n"));
+        lines.removeLast(); // after the final line end
         return lines;
     }
 
@@ -72,15 +87,24 @@ protected:
         }
     }
 
-    QString documents, apps, desktopLink;
+    // Nothing of an installation anywhere outside `except`.
+    void expectNoShortcutsIconOrRegistration()
+    {
+        EXPECT_FALSE(QFileInfo::exists(apps));
+        EXPECT_FALSE(QFileInfo::exists(desktopLink));
+        EXPECT_FALSE(QFileInfo::exists(icon));
+        EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
+    }
+
+    QString documents, apps, desktopLink, icon;
 };
 
 TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
 {
-    for (bool icon : {false, true}) {
-        SCOPED_TRACE(icon);
-        const QString dir = home + (icon ? "/with icon/" : "/without icon/");
-        auto form = install(dir.chopped(1), icon); // the step adds the slash itself
+    for (bool withIcon : {false, true}) {
+        SCOPED_TRACE(withIcon);
+        const QString dir = home + (withIcon ? "/with icon/" : "/without icon/");
+        auto form = install(dir.chopped(1), withIcon); // the step adds the slash itself
         EXPECT_EQ(form->currentPage(), form->Panel6);
         EXPECT_EQ(form->InstallDir, dir);
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
@@ -92,15 +116,20 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         QByteArray list = readFile(dir + "Uninstall.txt");
         EXPECT_TRUE(list.endsWith("\r\n"));
         EXPECT_EQ(list.count("\r\n"), list.count('\n')); // every line ends CR LF
-        QStringList lines = listLines(list.replace("\r\n", "\n"));
-        lines.removeLast(); // after the final line end
-        EXPECT_EQ(lines.size(), icon ? 19 : 18);
-        EXPECT_EQ(lines, expectedList(dir, icon));
+        const QStringList lines = listed(dir);
+        EXPECT_EQ(lines.size(), withIcon ? 20 : 19);
+        EXPECT_EQ(lines, expectedList(dir, withIcon));
         for (const QString& line : lines.mid(1))
             EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();
-        EXPECT_EQ(QFileInfo::exists(desktopLink), icon);
+        EXPECT_EQ(QFileInfo::exists(desktopLink), withIcon);
         for (const QString& link : lines.filter(".desktop"))
             EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
+
+        // The icon is the program's mark, a PNG that names its installation.
+        QImageReader reader(icon);
+        EXPECT_EQ(reader.format(), "png");
+        EXPECT_EQ(reader.size(), QSize(256, 256));
+        EXPECT_EQ(reader.text(kMark), dir);
 
         const QList<QPair<QString, QString>> values = {
             {"DisplayName", "Zintra Framewright Converter"},
@@ -114,42 +143,85 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         };
         EXPECT_EQ(fw::shell::RegistryStore().values(kKey), values);
         QFile::remove(desktopLink);
+        fw::shell::RegistryStore().deleteKey(kKey); // the next one is a first installation again
     }
 }
 
-TEST_F(InstallStep, ShortcutsOpenWhatWasInstalled)
+TEST_F(InstallStep, ShortcutsOpenWhatWasInstalledWithTheProgramsIcon)
 {
     const QString dir = home + "/app/";
     install(dir, true);
+    const struct {
+        QString file;
+        QString opens;
+        bool program; // a program entry, in the desktop's video menu
+    } entries[] = {
+        // The program is handed the video the user opens with it.
+        {apps + "Framewright.desktop", "Exec=\"" + dir + "Framewright\" %f\n", true},
+        // No desktop opens the help file's format: the program shows it itself.
+        {apps + "Zintra Framewright Converter Help.desktop", "Exec=\"" + dir + "Framewright\" --help-viewer\n", true},
+        {apps + "Uninstall.desktop", "Exec=\"" + dir + "purge0000\"\n", true},
+        {apps + "Zintra Framewright Converter on the Web.desktop",
+         "Type=Link\nURL=https://framewright.example.org/\n", false},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.file.toStdString());
+        const QString text = QString::fromUtf8(readFile(e.file));
+        EXPECT_TRUE(text.contains(e.opens)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Icon=zintra-framewright\n")) << text.toStdString();
+        EXPECT_EQ(text.contains("Categories=AudioVideo;Video;\n"), e.program) << text.toStdString();
+        EXPECT_EQ(fw::shell::desktopEntryValue(e.file, kMark), dir);
+        if (e.program)
+            EXPECT_TRUE(text.contains("Path=" + dir + "\n"));
+    }
     const QString program = QString::fromUtf8(readFile(apps + "Framewright.desktop"));
-    // The program is handed the video the user opens with it.
-    EXPECT_TRUE(program.contains("Exec=\"" + dir + "Framewright\" %f\n")) << program.toStdString();
     EXPECT_TRUE(program.contains("MimeType=video/x-msvideo;") && program.contains("video/mp4;"));
-    EXPECT_TRUE(program.contains("Path=" + dir + "\n"));
-    const QString help = QString::fromUtf8(readFile(apps + "Zintra Framewright Converter Help.desktop"));
-    EXPECT_TRUE(help.contains("Exec=xdg-open \"" + dir + "Framewright HELP.CHM\"\n")) << help.toStdString();
-    const QString uninstall = QString::fromUtf8(readFile(apps + "Uninstall.desktop"));
-    EXPECT_TRUE(uninstall.contains("Exec=\"" + dir + "purge0000\"\n")) << uninstall.toStdString();
-    const QString web = QString::fromUtf8(readFile(apps + "Zintra Framewright Converter on the Web.desktop"));
-    EXPECT_TRUE(web.contains("Type=Link\nURL=https://framewright.example.org/\n")) << web.toStdString();
     EXPECT_EQ(readFile(desktopLink), readFile(apps + "Framewright.desktop")
                                          .replace("Name=Framewright", "Name=Zintra Framewright Converter"));
 }
 
-TEST_F(InstallStep, InstallingAgainReplacesFilesAndShortcuts)
+TEST_F(InstallStep, AUsersFilesAtTheShortcutsNamesAreKept)
 {
     const QString dir = home + "/again/";
-    writeFile(dir + "Setup.ini", "[Setup]\nOutputDir=/old\n");
-    writeFile(desktopLink, "stale");
-    writeFile(home + "/Desktop/Zintra Framewright Converter", "stale too");
+    const QString bare = home + "/Desktop/Zintra Framewright Converter";
+    const QString userEntry = "[Desktop Entry]\nType=Application\nName=My own\nExec=true\n";
+    writeFile(desktopLink, userEntry.toUtf8());
+    writeFile(bare, "no suffix");
+    writeFile(apps + "Uninstall.desktop", "mine too");
+    writeFile(icon, "my icon");
+    // Installing twice replaces only what the first run made.
     install(dir, true);
     auto second = install(dir, true);
     EXPECT_EQ(second->currentPage(), second->Panel6);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     expectPayloadIn(dir);
-    EXPECT_TRUE(readFile(desktopLink).startsWith("[Desktop Entry]"));
-    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Zintra Framewright Converter"));
+    EXPECT_EQ(readFile(desktopLink), userEntry.toUtf8());
+    EXPECT_EQ(readFile(bare), "no suffix");
+    EXPECT_EQ(readFile(apps + "Uninstall.desktop"), "mine too");
+    EXPECT_EQ(readFile(icon), "my icon");
+
+    const QString ownDesktop = home + "/Desktop/Zintra Framewright Converter (2).desktop";
+    const QString ownUninstall = apps + "Uninstall (2).desktop";
+    EXPECT_EQ(fw::shell::desktopEntryValue(ownDesktop, kMark), dir);
+    EXPECT_EQ(fw::shell::desktopEntryValue(ownUninstall, kMark), dir);
+    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Zintra Framewright Converter (3).desktop"));
+    QStringList expected = expectedList(dir, true);
+    expected.removeAll(icon); // someone else's: not ours to list
+    expected.replace(expected.indexOf(desktopLink), ownDesktop);
+    expected.replace(expected.indexOf(apps + "Uninstall.desktop"), ownUninstall);
+    EXPECT_EQ(listed(dir), expected);
     EXPECT_EQ(fw::shell::RegistryStore().values(kKey).size(), 8);
-    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(InstallStep, AFolderAtTheDesktopShortcutsNameIsPassedBy)
+{
+    QDir().mkpath(desktopLink + "/occupied");
+    const QString dir = home + "/app/";
+    auto form = install(dir, true);
+    EXPECT_EQ(form->currentPage(), form->Panel6);
+    EXPECT_TRUE(QFileInfo::exists(desktopLink + "/occupied"));
+    EXPECT_TRUE(readFile(dir + "Uninstall.txt")
+                    .contains(QFile::encodeName(home + "/Desktop/Zintra Framewright Converter (2).desktop\r\n")));
 }
 
 TEST_F(InstallStep, AnUnusableFolderSendsTheUserBackToTheDestination)
@@ -180,55 +252,67 @@ TEST_F(InstallStep, AnUnusableFolderSendsTheUserBackToTheDestination)
     }
 }
 
-TEST_F(InstallStep, AnAdministratorFallsBackToTheDocumentsQuietly)
+TEST_F(InstallStep, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstallingPage)
 {
-    const QString first = home + "/locked/";
-    QDir().mkpath(first + "purge0000"); // entry 3 cannot be written over a folder
-    auto form = install(first, false, true);
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(form->currentPage(), form->Panel6);
-    const QString fallback = documents + "/Zintrasoft/";
-    EXPECT_EQ(form->InstallDir, fallback);
-    EXPECT_EQ(form->Edit1->text(), documents + "/Zintrasoft");
-    expectPayloadIn(fallback);
-    EXPECT_EQ(listLines(readFile(fallback + "Uninstall.txt").replace("\r\n", "\n")).mid(0, 18),
-              expectedList(fallback, false));
-    // What was written before the failure stays where it was.
-    EXPECT_EQ(filesBelow(first), (QStringList{"Framewright", "Framewright HELP.CHM"}));
+    // The superuser passes any permission: a folder of the kernel's stands in.
+    QString locked = home + "/locked";
+    if (geteuid() == 0) {
+        locked = "/sys/kernel";
+        if (!QFileInfo(locked).isDir())
+            GTEST_SKIP() << "no folder the superuser cannot write";
+    } else {
+        QDir().mkpath(locked + "/LibAV");
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    for (bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        QFile::remove(messageLog);
+        auto form = install(locked, true, admin);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith("Setup-Zintra Framewright\tSetup cannot write to the folder|"
+                                                  + locked + "|("))
+            << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().endsWith(").|Please choose another folder."));
+        EXPECT_EQ(form->currentPage(), form->Panel2);
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(form->Edit1->text(), documents + "/Zintra Framewright Converter");
+        expectNoShortcutsIconOrRegistration();
+        EXPECT_FALSE(QFileInfo::exists(documents));
+    }
+    QFile::setPermissions(home + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST_F(InstallStep, AUserIsToldAndOfferedTheDocuments)
+TEST_F(InstallStep, AFailedCopyLeavesNothingBehindAndInstallsNowhereElse)
 {
-    const QString first = home + "/locked/";
-    QDir().mkpath(first + "Setup.ini");
+    for (bool admin : {true, false}) {
+        SCOPED_TRACE(admin);
+        QFile::remove(messageLog);
+        const QString first = home + (admin ? "/admin/" : "/user/");
+        writeFile(first + "mine.txt", "the user's");
+        QDir().mkpath(first + "purge0000"); // entry 3 cannot be written over a folder
+        auto form = install(first, true, admin);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(kInstallError + "Setup could not write \"" + first + "purge0000\""))
+            << messages().first().toStdString();
+        EXPECT_EQ(form->currentPage(), form->Panel2);
+        EXPECT_FALSE(form->Panel5->isVisible());
+        EXPECT_EQ(form->Edit1->text(), documents + "/Zintrasoft");
+        // The two entries written before the failure and the LibAV folder went again.
+        EXPECT_EQ(QDir(first).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  (QStringList{"mine.txt", "purge0000"}));
+        EXPECT_FALSE(QFileInfo::exists(documents));
+        expectNoShortcutsIconOrRegistration();
+    }
+
+    // The user goes on from the suggestion with Next.
+    QFile::remove(messageLog);
+    const QString first = home + "/user/";
     auto form = install(first, false, false);
-    EXPECT_EQ(messages(), QStringList{
-        "Setup-Zintra Framewright\tAn installation error has occurred. This may be caused by|corrupted/damaged setup "
-        "file, or insufficient privileges.|Software will auto choosing another installation directory|to continue.||"
-        "If you still would like to install to original folder,|please ensure you run the installer with "
-        "administrator|privileges (right click and select Run as administrator)."});
-    EXPECT_EQ(form->currentPage(), form->Panel2);
-    EXPECT_FALSE(form->Panel5->isVisible());
-    EXPECT_EQ(form->Edit1->text(), documents + "/Zintrasoft");
-    EXPECT_FALSE(QFileInfo::exists(first + "Uninstall.txt"));
-    EXPECT_FALSE(QFileInfo::exists(documents + "/Zintrasoft"));
-    // The user goes on from there with Next.
     click(form->Next2);
     click(form->Next3);
     click(form->Install4);
     EXPECT_EQ(form->currentPage(), form->Panel6);
     expectPayloadIn(documents + "/Zintrasoft/");
-}
-
-TEST_F(InstallStep, AFailingFallbackIsReportedOnceInsteadOfRetried)
-{
-    QDir().mkpath(home + "/locked/Framewright");
-    QDir().mkpath(documents + "/Zintrasoft/Framewright");
-    auto form = install(home + "/locked", false, true);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().contains("An installation error has occurred."));
-    EXPECT_EQ(form->currentPage(), form->Panel2);
-    EXPECT_EQ(form->Edit1->text(), documents + "/Zintrasoft");
 }
 
 TEST_F(InstallStep, WithoutAStartMenuFolderTheInstallationGoesOn)
@@ -240,48 +324,41 @@ TEST_F(InstallStep, WithoutAStartMenuFolderTheInstallationGoesOn)
     EXPECT_EQ(messages(), QStringList{"Setup-Zintra Framewright\tError! Can not create Start Menu Folder!"});
     EXPECT_EQ(form->currentPage(), form->Panel6);
     QStringList expected = expectedList(dir, true);
+    expected.removeAll(icon); // the icon theme lives there too
     expected.erase(expected.begin() + 14, expected.begin() + 18);
-    QStringList lines = listLines(readFile(dir + "Uninstall.txt").replace("\r\n", "\n"));
-    lines.removeLast();
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(listed(dir), expected);
 }
 
-TEST_F(InstallStep, AFailedGroupShortcutListsNoneOfThem)
+TEST_F(InstallStep, AFailedGroupShortcutListsNoneAndLeavesNone)
 {
-    QDir().mkpath(apps + "Uninstall.desktop/blocked"); // the second shortcut made
+    // The last shortcut made finds no free name among the user's entries.
+    QDir().mkpath(apps + "Framewright.desktop");
+    for (int n = 2; n < 1000; ++n)
+        QDir().mkpath(apps + QString("Framewright (%1).desktop").arg(n));
     const QString dir = home + "/app/";
     auto form = install(dir, false);
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(form->currentPage(), form->Panel6);
     EXPECT_FALSE(readFile(dir + "Uninstall.txt").contains(".desktop"));
-    EXPECT_TRUE(QFileInfo::exists(apps + "Zintra Framewright Converter on the Web.desktop")); // made first, stays
-    EXPECT_FALSE(QFileInfo::exists(apps + "Framewright.desktop"));
+    EXPECT_EQ(QDir(apps).entryList(QDir::Files), QStringList{});
 }
 
-TEST_F(InstallStep, ADesktopShortcutThatCannotTakeItsNameIsListedAnyway)
-{
-    QDir().mkpath(desktopLink + "/occupied");
-    const QString dir = home + "/app/";
-    auto form = install(dir, true);
-    EXPECT_EQ(form->currentPage(), form->Panel6);
-    EXPECT_TRUE(readFile(dir + "Uninstall.txt").contains(QFile::encodeName(desktopLink) + "\r\n"));
-}
-
-TEST_F(InstallStep, LateFailuresStopBeforeTheFinishPage)
+TEST_F(InstallStep, LateFailuresGoBackToTheDestinationAndLeaveNothing)
 {
     writeFile(home + "/not a folder", "x");
     const struct {
         const char* what;
         std::function<void(const QString& dir)> arrange;
-        QString message;
-        bool listSaved;
+        QString cause;
+        QStringList left; // what the test itself put there
     } cases[] = {
         {"registration cannot be written",
          [&](const QString&) { qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/not a folder/config")); },
-         "Setup-Zintra Framewright\tFailed to set data for 'DisplayName'", true},
+         "Failed to set data for 'DisplayName'", {}},
         {"LibAV cannot be made", [&](const QString& dir) { writeFile(dir + "LibAV", "in the way"); },
-         "Setup-Zintra Framewright\tFile exists", false},
-        {"list cannot be saved", [&](const QString& dir) { QDir().mkpath(dir + "Uninstall.txt"); }, "", false},
+         "Setup could not create the folder", {"LibAV"}},
+        {"list cannot be saved", [&](const QString& dir) { QDir().mkpath(dir + "Uninstall.txt"); },
+         "Setup could not save", {"Uninstall.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,26 +366,95 @@ TEST_F(InstallStep, LateFailuresStopBeforeTheFinishPage)
         QFile::remove(messageLog);
         const QString dir = home + "/" + c.what + "/";
         c.arrange(dir);
-        auto form = install(dir, false);
+        auto form = install(dir, true);
         ASSERT_EQ(messages().size(), 1);
-        if (!c.message.isEmpty())
-            EXPECT_EQ(messages().first(), c.message);
-        EXPECT_EQ(form->currentPage(), form->Panel5);
-        EXPECT_EQ(QFileInfo(dir + "Uninstall.txt").isFile(), c.listSaved);
+        EXPECT_TRUE(messages().first().startsWith(kInstallError + c.cause)) << messages().first().toStdString();
+        EXPECT_EQ(form->currentPage(), form->Panel2);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), c.left);
+        qunsetenv("XDG_CONFIG_HOME");
+        expectNoShortcutsIconOrRegistration();
     }
-    qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
+}
+
+TEST_F(InstallStep, CancelOnTheInstallingPageStopsAndRemovesWhatItWrote)
+{
+    const QString question = QString("Tip\tExit Setup is not complete") + QChar(0xFF0C)
+                             + "If you exit now, the program will not be installed.|You may run setup again another "
+                               "time to complete the installed.|Exit Setup?";
+    for (const char* answer : {"Yes", "No"}) {
+        SCOPED_TRACE(answer);
+        QFile::remove(messageLog);
+        qputenv("FW_TEST_ANSWER", answer);
+        const QString dir = home + "/" + answer + "/";
+        TSetupForm* form = nullptr;
+        int lastRead = 0;
+        TSetupForm wizardWindow([&](int n) {
+            lastRead = n;
+            if (n == 5) // the user presses Cancel while the fifth file is written
+                QTimer::singleShot(0, form->Cancel5, [&] { click(form->Cancel5); });
+            return wizard::fakePayload(n);
+        });
+        form = &wizardWindow;
+        form->show();
+        wizard::walkToReady(*form, dir, true);
+        click(form->Install4);
+        EXPECT_EQ(messages(), QStringList{question});
+        if (QByteArray(answer) == "Yes") {
+            EXPECT_EQ(lastRead, 5);
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_FALSE(QFileInfo::exists(dir));
+            expectNoShortcutsIconOrRegistration();
+        } else {
+            EXPECT_EQ(form->currentPage(), form->Panel6);
+            expectPayloadIn(dir);
+        }
+    }
+}
+
+TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString first = home + "/first/", second = home + "/second/";
+    install(first, true);
+    const QString question = "Tip\tZintra Framewright Converter is already installed in|" + first.chopped(1)
+                             + "|Replace that installation with this one in|" + second.chopped(1)
+                             + " ?|The files in the other folder stay; you may delete them yourself.";
+    qputenv("FW_TEST_ANSWER", "No");
+    auto declined = install(second, true);
+    EXPECT_EQ(messages(), QStringList{question});
+    EXPECT_EQ(declined->currentPage(), declined->Panel2);
+    EXPECT_EQ(declined->Edit1->text(), first.chopped(1)); // offered: install over the first
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(fw::shell::RegistryStore().readString(kKey, "InstallLocation"), first);
+    EXPECT_EQ(fw::shell::desktopEntryValue(desktopLink, kMark), first);
+
+    QFile::remove(messageLog);
+    qputenv("FW_TEST_ANSWER", "Yes");
+    auto accepted = install(second, true);
+    EXPECT_EQ(messages(), QStringList{question});
+    EXPECT_EQ(accepted->currentPage(), accepted->Panel6);
+    EXPECT_EQ(fw::shell::RegistryStore().readString(kKey, "InstallLocation"), second);
+    // The shortcuts were the first installation's own: they now open the second.
+    EXPECT_EQ(fw::shell::desktopEntryValue(desktopLink, kMark), second);
+    EXPECT_EQ(fw::shell::desktopEntryValue(apps + "Framewright.desktop", kMark), second);
+    EXPECT_EQ(listed(second), expectedList(second, true));
+    expectPayloadIn(first);
+
+    // Installing again where the registration points asks nothing.
+    QFile::remove(messageLog);
+    install(second, true);
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(InstallStep, ShortcutFilesMustCarryTheLinkSuffix)
 {
+    TSetupForm form(&wizard::fakePayload);
     for (const char* name : {"a.lnk", "a", "a.desktop.txt"}) {
         try {
-            TSetupForm::CreateShortcut("/bin/true", {}, {}, home + "/" + name);
+            form.CreateShortcut("/bin/true", {}, {}, home + "/" + name);
             ADD_FAILURE() << name;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "EXT name only is 'LNK'!");
         }
     }
-    EXPECT_NO_THROW(TSetupForm::CreateShortcut("/bin/true", {}, {}, home + "/UPPER.DESKTOP"));
+    EXPECT_NO_THROW(form.CreateShortcut("/bin/true", {}, {}, home + "/UPPER.DESKTOP"));
 }

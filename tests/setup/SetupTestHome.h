@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 // Installer and uninstaller tests run in a home folder of their own (HOME,
 // XDG_* and TMPDIR inside a temporary folder). Message boxes answer
 // themselves and are logged to a file the tests read.

@@ -44,4 +44,16 @@ inline std::optional<QByteArrayView> fakePayload(int n)
     return QByteArrayView(entries[n - 1]);
 }
 
+// A whole installation into `folder` with the stand-in payload (or `payload`).
+inline std::unique_ptr<fw::install::TSetupForm> install(const QString& folder, bool desktopIcon, bool admin = true,
+                                                        fw::install::PayloadReader payload = &fakePayload)
+{
+    auto form = std::make_unique<fw::install::TSetupForm>(std::move(payload));
+    form->setAdminTest([admin] { return admin; });
+    form->show();
+    walkToReady(*form, folder, desktopIcon);
+    click(form->Install4);
+    return form;
+}
+
 } // namespace wizard

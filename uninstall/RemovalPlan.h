@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+// What the uninstaller may remove of the lines of "Uninstall.txt". The list
+// is a plain file that whoever can write the install folder could change, so
+// no line is taken as it stands: only the program's files inside the
+// registered install folder, reached without a symbolic link, and the
+// shortcuts and icon the installer marked as this installation's are removed.
+namespace fw::install {
+
+struct RemovalPlan {
+    QStringList remove;  // in list order; the list itself is not among them
+    QString list;        // the installed "Uninstall.txt", removed last
+    QStringList skipped; // lines naming something that exists but is not ours
+};
+
+// `lines` are the list's lines after the header; `installDir` is the install
+// folder the registration records. Nothing when the list is not one Setup
+// wrote for that folder.
+std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& installDir);
+
+// Whether `path` lies below `folder` (ending in '/') with every folder on the
+// way a real folder, not a symbolic link. The last step may be a link.
+bool liesInside(const QString& folder, const QString& path);
+
+} // namespace fw::install
