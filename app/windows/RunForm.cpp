@@ -188,7 +188,7 @@ void TRUN_FORM::buildDestination()
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TRUN_FORM::ComboBox1Change);
 
     Label12 = makeLabel(this, QStringLiteral("Speed (Sec.):"), 24, 421);
-    ani_delay1 = makeList(this, "ani_delay1", {120, 418, 120, 22},
+    ani_delay1 = makeList(this, "ani_delay1", {120, 418, 104, 22},
                           {QStringLiteral("No Time Delay"), QStringLiteral("0.05 Sec."), QStringLiteral("0.1 Sec."),
                            QStringLiteral("0.5 Sec."), QStringLiteral("0.8 Sec."), QStringLiteral("1 Sec."),
                            QStringLiteral("2 Sec."), QStringLiteral("5 Sec.")},
@@ -196,14 +196,14 @@ void TRUN_FORM::buildDestination()
     // The edit lies over the list's text, leaving the list's arrow free.
     ani_delay = new QLineEdit(QStringLiteral("0.1"), this);
     ani_delay->setObjectName(QStringLiteral("ani_delay"));
-    ani_delay->setGeometry(121, 419, 99, 20);
+    ani_delay->setGeometry(121, 419, 83, 20);
     ani_delay->setStyleSheet(QStringLiteral("QLineEdit { border: none; border-radius: 0; }"));
     ani_delay->installEventFilter(this);
     connect(ani_delay1, &QComboBox::activated, this, &TRUN_FORM::ani_delay1Change);
     connect(ani_delay, &QLineEdit::textChanged, this, &TRUN_FORM::ani_delayChange);
 
-    Label18 = makeLabel(this, QStringLiteral("Cycle:"), 258, 421);
-    CycleTimes = makeList(this, "CycleTimes", {300, 418, 101, 22}, itemList(kCycleItems), 0);
+    Label18 = makeLabel(this, QStringLiteral("Cycle:"), 238, 421);
+    CycleTimes = makeList(this, "CycleTimes", {279, 418, 122, 22}, itemList(kCycleItems), 0);
     connect(CycleTimes, &QComboBox::activated, this, &TRUN_FORM::CycleTimesChange);
 
     VekButton1 = new ui::TVekButton(this, "VekButton1", {24, 456}, ui::skin::generateStrip());
@@ -236,7 +236,8 @@ void TRUN_FORM::buildFormatGroups()
     jpeg_quality->setGeometry(12, 40, 180, 22);
     makeLabel(jpeg_setup, QStringLiteral("1"), 12, 66, 13);
     makeLabel(jpeg_setup, QStringLiteral("100"), 174, 66, 13);
-    Label8 = makeLabel(jpeg_setup, QStringLiteral("Quality :"), 204, 42);
+    Label8 = makeLabel(jpeg_setup, QStringLiteral("Quality :"), 197, 42);
+    Label8->resize(82, Label8->height());
     Label8->setObjectName(QStringLiteral("Label8"));
     connect(jpeg_quality, &QSlider::valueChanged, this, &TRUN_FORM::jpeg_qualityChange);
 
@@ -275,7 +276,7 @@ void TRUN_FORM::buildFormatGroups()
     ico_256 = makeRadio(ICO_SETUP, "ico_256", QStringLiteral("256 Color"), 90, 46, true);
     ico_32 = makeRadio(ICO_SETUP, "ico_32", QStringLiteral("16M Color"), 90, 70);
     makeExclusive(ICO_SETUP, {ico_16, ico_256, ico_32});
-    ico_tc = makeCheck(ICO_SETUP, "ico_tc", QStringLiteral("TranspColor "), 182, 22, false);
+    ico_tc = makeCheck(ICO_SETUP, "ico_tc", QStringLiteral("TranspColor "), 178, 22, false);
     ico_c = new QLabel(ICO_SETUP);
     ico_c->setObjectName(QStringLiteral("ico_c"));
     ico_c->setGeometry(186, 48, 57, 17);

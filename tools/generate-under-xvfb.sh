@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Makes an animated GIF with the real program on a virtual X server, the way
+# a person would: the program started with a clip as its argument, Run, the
+# output window, Generate, "Cancel" to the finish question (don't open the
+# folder); then the GIF beside the clip must decode with FFmpeg to the
+# expected number of frames.
+#   tools/generate-under-xvfb.sh PROGRAM CLIP FRAMES
+# Picks a free display itself; exits 0 when all holds, 1 otherwise.
+set -euo pipefail
+program=${1:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
+source_clip=${2:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
+frames=${3:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
+for tool in Xvfb xdotool ffprobe; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The GIF is written beside the clip: work on a copy in a fresh folder.
+clip="$work/clip.${source_clip##*.}"
+cp "$source_clip" "$clip"
+# Settings kept for the user stay in this run's own home.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 5>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+echo "display $DISPLAY"
+
+QT_QPA_PLATFORM=xcb "$program" "$clip" >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# A visible window with this title and size; prints its id.
+find_window() {  # find_window TITLE WIDTH HEIGHT SECONDS
+  local id geometry
+  for _ in $(seq $(($4 * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+      eval "$geometry"
+      if [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]; then echo "$id"; return 0; fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# Clicks at a place inside a window.
+click_in() {  # click_in WINDOW X Y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+
+main=$(find_window Framewright 805 546 30) || fail "no main window"
+echo "main window"
+sleep 2  # the clip given as argument opens once the window is up
+click_in "$main" 737 516  # Run
+output=$(find_window Output 476 640 60) || fail "no output window after Run"
+echo "output window"
+click_in "$output" 66 498  # Generate
+question=$(find_window Framewright 380 218 120) || fail "no finish question"
+echo "finish question"
+click_in "$question" 229 162  # Cancel: don't open the folder
+
+gif="$work/clip.gif"
+[ -s "$gif" ] || fail "no GIF beside the clip"
+count=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$gif")
+[ "$count" = "$frames" ] || fail "the GIF has $count frames, not $frames"
+echo "GIF of $count frames"
+
+click_in "$output" 427 12  # the output window's close button
+click_in "$main" 771 14    # the main window's close button
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when closed"
+app_pid=""
+echo "PASS"
