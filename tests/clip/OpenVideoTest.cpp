@@ -1,4 +1,5 @@
 #include "ClipFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -107,9 +108,9 @@ TEST_F(ClipTest, MissingOrBrokenLibrariesGiveTheLaunchError)
     // The libraries load once per process: each case runs in a fresh one.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
-    // Not named by process: the fresh process must find the same folder.
-    const fs::path dir = fs::temp_directory_path() / "fw-test-launch-error";
-    fs::remove_all(dir);
+    // The fresh process runs this body again and makes its own folder, which it removes before leaving.
+    const fw::test::TempDir scratch;
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "LibAV");
     std::FILE* junk = std::fopen((dir / "LibAV" / "libavutil.so.57").c_str(), "w");
     std::fputs("junk", junk);
@@ -122,9 +123,9 @@ TEST_F(ClipTest, MissingOrBrokenLibrariesGiveTheLaunchError)
                 const fw::OpenResult r = open("counter-25fps-10s.mp4");
                 const bool ok = r.outcome == OpenOutcome::LaunchError && r.message == "Launch error, please reinstall." &&
                                 clip.sourcePath == fw::fixtures::path("counter-25fps-10s.mp4") && !clip.loaded();
+                fs::remove_all(dir);
                 _exit(ok ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
     }
-    fs::remove_all(dir);
 }

@@ -1,4 +1,5 @@
 #include "tests/fixtures/CounterClip.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,8 @@ TEST(ProbeCommand, RefusesWhatIsNotAUsableVideo)
 TEST(ProbeCommand, WithoutItsLibrariesSaysLaunchError)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "fw-test-probe-launch";
-    fs::remove_all(dir);
+    const fw::test::TempDir scratch;
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "LibAV");
     fs::copy_file(kCli, dir / "framewright-cli");
     ProbeRun r = probe((dir / "framewright-cli").string(), fw::fixtures::path("counter-25fps-10s.mp4"));
@@ -71,5 +72,4 @@ TEST(ProbeCommand, WithoutItsLibrariesSaysLaunchError)
     r = probe((dir / "framewright-cli").string(), fw::fixtures::path("counter-25fps-10s.mp4"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.output.rfind("Launch error, please reinstall.\n", 0), 0u) << r.output;
-    fs::remove_all(dir);
 }

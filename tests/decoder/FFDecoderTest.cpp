@@ -1,6 +1,7 @@
 #include "platform/decoder/FFDecoder.h"
 
 #include "tests/fixtures/CounterClip.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,8 @@ namespace {
 TEST_F(Decoder, OpensLocalFilesWhateverTheirName)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "fw-test-odd-names";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fw::test::TempDir scratch;
+    const fs::path& dir = scratch.path();
     // Looks like FFmpeg's protocol syntax; it is just a file here.
     fs::copy_file(path("size-640x480.mp4"), dir / "concat:a.mp4|b.mp4");
     const fs::path before = fs::current_path();
@@ -250,7 +250,6 @@ TEST_F(Decoder, OpensLocalFilesWhateverTheirName)
     fw::TVideoStreamInfo video;
     dec.GetVideoStreamInfo(video);
     EXPECT_EQ(video.width, 640);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/decoder/LibAV.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,10 @@ namespace {
 
 const std::string kLibAV = std::string(FW_BIN_DIR) + "/LibAV";
 
-// A scratch folder removed when the test ends.
-struct TempDir {
-    fs::path path;
-    explicit TempDir(const std::string& name)
-        : path(fs::temp_directory_path() / ("fw-test-" + name))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-// Loading is once per process, so each refusal runs in a fresh process.
-void expectRefused(const fs::path& folder, const std::string& mention)
+// Loading is once per process, so each refusal runs in a fresh process. That
+// process runs the test body again with its own scratch folder, and removes it
+// before it leaves.
+void expectRefused(const fs::path& scratch, const fs::path& folder, const std::string& mention)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -37,6 +28,7 @@ void expectRefused(const fs::path& folder, const std::string& mention)
             const bool named = error.find(mention) != std::string::npos;
             if (!named)
                 std::fprintf(stderr, "%s\n", error.c_str());
+            fs::remove_all(scratch);
             // _exit: what a refused dlopen leaves behind is not ours to report.
             _exit(!ok && !fw::libav::loaded() && named ? 0 : 1);
         },
@@ -48,22 +40,25 @@ void expectRefused(const fs::path& folder, const std::string& mention)
 
 TEST(LibAV, RefusesFoldersWithoutUsableLibraries)
 {
-    TempDir empty("libav-empty");
-    expectRefused(empty.path / "LibAV", "libavutil.so.57");  // folder missing
-    expectRefused(empty.path, "libavutil.so.57");            // folder empty
+    const fw::test::TempDir scratch;
+    const fs::path empty = scratch.path() / "empty";
+    fs::create_directories(empty);
+    expectRefused(scratch.path(), empty / "LibAV", "libavutil.so.57");  // folder missing
+    expectRefused(scratch.path(), empty, "libavutil.so.57");            // folder empty
 
     // Every library but one present; the broken one is a text file.
-    TempDir broken("libav-broken");
+    const fs::path broken = scratch.path() / "broken";
+    fs::create_directories(broken);
     for (const auto& entry : fs::directory_iterator(kLibAV))
-        fs::copy_file(entry.path(), broken.path / entry.path().filename());
-    fs::remove(broken.path / "libavformat.so.59");
-    std::ofstream(broken.path / "libavformat.so.59") << "not a library";
-    expectRefused(broken.path, "libavformat.so.59");
+        fs::copy_file(entry.path(), broken / entry.path().filename());
+    fs::remove(broken / "libavformat.so.59");
+    std::ofstream(broken / "libavformat.so.59") << "not a library";
+    expectRefused(scratch.path(), broken, "libavformat.so.59");
     // Cut short, as by an interrupted copy: refused, not a crash.
-    fs::copy_file(fs::path(kLibAV) / "libavformat.so.59", broken.path / "libavformat.so.59",
+    fs::copy_file(fs::path(kLibAV) / "libavformat.so.59", broken / "libavformat.so.59",
                   fs::copy_options::overwrite_existing);
-    fs::resize_file(broken.path / "libavcodec.so.59", 4096);
-    expectRefused(broken.path, "libavcodec.so.59");
+    fs::resize_file(broken / "libavcodec.so.59", 4096);
+    expectRefused(scratch.path(), broken, "libavcodec.so.59");
 }
 
 TEST(LibAV, LoadsTheBuiltFolderOnceAndResolvesEveryFunction)

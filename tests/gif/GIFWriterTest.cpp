@@ -1,5 +1,6 @@
 #include "GifReader.h"
 #include "GifTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -253,12 +254,12 @@ TEST(GIFWriter, SaveToFileWritesTheStreamBytes)
 {
     TGIFImage image;
     AddLoop(AddPlainFrame(image, 5, 3, 7));
-    const auto path = std::filesystem::temp_directory_path() / "fw-gifwriter-save.gif";
-    image.SaveToFile(path.string());
+    const fw::test::TempDir dir;
+    const std::string path = dir.file("save.gif");
+    image.SaveToFile(path);
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> onDisk{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(onDisk, Save(image)) << "saving twice gives the same bytes";
-    std::filesystem::remove(path);
     EXPECT_THROW(image.SaveToFile("/nonexistent-folder/x.gif"), std::runtime_error);
 }
 
