@@ -16,18 +16,25 @@ function(fw_library name dir)
   endif()
 endfunction()
 
-# fw_test(NAME DIR [DEPS ...]): one GoogleTest program of every .cpp in DIR.
+# fw_test(NAME DIR [RESOURCE_LOCK LOCK] [DEPS ...]): one GoogleTest program of every .cpp in DIR.
 # Tests run offscreen and find the built programs and LibAV/ through FW_BIN_DIR.
+# Programs whose tests start processes the others may look for take a RESOURCE_LOCK,
+# so CTest never runs two of them at once.
 function(fw_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "RESOURCE_LOCK" "")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${arg_UNPARSED_ARGUMENTS})
+  set(lock "")
+  if(arg_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
   target_compile_definitions(${name} PRIVATE
     FW_SOURCE_DIR="${CMAKE_SOURCE_DIR}" FW_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     FW_FIXTURE_DIR="${CMAKE_BINARY_DIR}/fixtures")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 ${lock})
 endfunction()

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using fw::install::kPayloadTargets;
@@ -242,8 +244,10 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     viewer.kill();
     viewer.waitForFinished();
 
-    // Finish starts the installed program in its own folder.
+    // Finish starts the installed program in its own folder. It is started detached:
+    // as the subreaper this test becomes its parent and can learn how it ended.
     ASSERT_TRUE(form.CheckBox3->isChecked());
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     wizard::click(form.Finish6);
     const QString program = dir + "Framewright";
     qint64 pid = 0;
@@ -254,7 +258,10 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
         return pid != 0;
     }, 30000));
     EXPECT_EQ(QFile::symLinkTarget(QString("/proc/%1/cwd").arg(pid)) + '/', dir);
-    QTest::qWait(2000);
-    EXPECT_TRUE(QFileInfo::exists(QString("/proc/%1/exe").arg(pid))) << "the program ended at start";
-    ::kill(pid_t(pid), SIGTERM);
+    // It runs until it is told to end, rather than ending by itself.
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid_t(pid), &status, 0), pid_t(pid));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the program ended by itself: " << status;
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }

@@ -5,8 +5,32 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <csignal>
+
 using fw::install::TSetupForm;
 using wizard::click;
+
+namespace {
+
+// Ends every process whose command line, arguments joined by spaces, is `command`; says how many there were.
+int endProcessesRunning(const QByteArray& command)
+{
+    int found = 0;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile file("/proc/" + entry + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray line = file.readAll();
+        line.replace('\0', ' ');
+        if (line.trimmed() == command && entry.toInt() > 0) {
+            ++found;
+            ::kill(entry.toInt(), SIGKILL);
+        }
+    }
+    return found;
+}
+
+} // namespace
 
 class Wizard : public SetupTestHome {
 protected:
@@ -156,9 +180,10 @@ TEST_F(Wizard, CloseBoxAsksExceptOnTheFinishPage)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(messages().size(), 1);
 
-    // On the finish page it closes at once and starts nothing.
+    // On the finish page it closes at once and starts nothing. A program is started
+    // before the start call returns, and this stand-in keeps running once started.
     const QString installed = home + "/installed/";
-    writeFile(installed + "Framewright", "#!/bin/sh\ntouch \"$HOME/started\"\n");
+    writeFile(installed + "Framewright", "#!/bin/sh\nexec sleep 600\n");
     QFile::setPermissions(installed + "Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     wizard::walkToReady(*form, installed, false);
     click(form->Install4);
@@ -168,8 +193,7 @@ TEST_F(Wizard, CloseBoxAsksExceptOnTheFinishPage)
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(messages().isEmpty());
-    QTest::qWait(500);
-    EXPECT_FALSE(QFile::exists(home + "/started"));
+    EXPECT_EQ(endProcessesRunning("sleep 600"), 0);
 }
 
 TEST_F(Wizard, FinishLaunchesTheInstalledProgramInItsFolder)

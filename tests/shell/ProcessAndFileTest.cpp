@@ -43,12 +43,13 @@ TEST_F(ShellServices, DetachedProgramsRunInTheirOwnFolder)
     writeFile(folder + "/prog", "#!/bin/sh\npwd > \"$HOME/where\"\n");
     QFile::setPermissions(folder + "/prog", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(startDetached(folder + "/prog"));
+    // The file appears before its line is written: wait for the whole line.
+    const QByteArray expected = QFile::encodeName(folder) + "\n";
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(home + "/where") && t.elapsed() < 20000)
+    while (readFile(home + "/where") != expected && t.elapsed() < 60000)
         QThread::msleep(20);
-    QThread::msleep(50);
-    EXPECT_EQ(readFile(home + "/where"), QFile::encodeName(folder) + "\n");
+    EXPECT_EQ(readFile(home + "/where"), expected);
     EXPECT_FALSE(startDetached(home + "/missing"));
 }
 
