@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the build, the tests and the benchmarks need.
-# Idempotent; run as root (or with sudo available).
+# Idempotent; run as root, or as a user who may use sudo (asked for the install only).
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   ffmpeg imagemagick exif libtiff-tools libopenjp2-tools
-  xvfb xauth xdotool desktop-file-utils time
+  xvfb xauth xdotool desktop-file-utils time dbus-daemon
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -28,7 +30,14 @@ done
 
 if ((${#missing[@]})); then
   SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "These packages are missing: ${missing[*]}" >&2
+      echo "Run this script as root, or install sudo, to install them." >&2
+      exit 1
+    fi
+    SUDO="sudo"
+  fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
