@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <filesystem>
 
@@ -201,15 +203,69 @@ TEST(AnimatedGif, BestQualityWithoutDitherColorShowsNoDitheringPatternOnAGradien
     EXPECT_GT(alternations[1], pixels / 20);
 }
 
-TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
+namespace {
+
+// FFmpeg's own decoding and scaling of `frameNumbers` of a clip, as 0x00RRGGBB pixels.
+std::vector<std::vector<uint32_t>> ffmpegFrames(const std::string& path, const std::vector<int>& frameNumbers, int width,
+                                                int height)
+{
+    std::string select;
+    for (int n : frameNumbers)
+        select += (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(n) + ")";
+    const std::string raw =
+        runCommand("ffmpeg -nostdin -v error -i " + quoted(path) + " -vf 'select=" + select + ",scale=" +
+                   std::to_string(width) + ":" + std::to_string(height) +
+                   ":flags=bicubic' -vsync passthrough -f rawvideo -pix_fmt rgb24 -");
+    std::vector<std::vector<uint32_t>> frames;
+    const size_t frameBytes = size_t(width) * size_t(height) * 3;
+    for (size_t at = 0; at + frameBytes <= raw.size(); at += frameBytes) {
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = uint32_t(uint8_t(raw[at + 3 * i])) << 16 | uint32_t(uint8_t(raw[at + 3 * i + 1])) << 8 |
+                        uint8_t(raw[at + 3 * i + 2]);
+        frames.push_back(std::move(pixels));
+    }
+    return frames;
+}
+
+int distance(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int shift : {0, 8, 16}) {
+        const int c = int((a >> shift) & 255) - int((b >> shift) & 255);
+        d += c * c;
+    }
+    return d;
+}
+
+// The fixed palettes' lookup measures by the sum of channel differences and
+// answers a whole 5-bit colour cell as it answered the cell's first colour.
+// Two colours of a cell lie at most 3 x 7 apart, so the answer is at most
+// twice that further than the nearest entry.
+int channelSum(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+    return d;
+}
+
+}  // namespace
+
+// How close each colour reduction stays to the source frames, as FFmpeg decodes
+// and scales them; and, for the fixed palettes, that each pixel takes the
+// palette's nearest entry to the frame our resize made (the web cube: its step).
+TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
 {
     GrabbedClip g("sample.mp4", "sample.mp4", 0, 2, 2);
-    g.clip.outputWidth = 320;
-    g.clip.outputHeight = 180;
+    const int width = 320, height = 180;
+    g.clip.outputWidth = width;
+    g.clip.outputHeight = height;
     ASSERT_GE(g.frames.shownFrameCount, 4);
 
-    // The reference: the same frames decoded again and resized, before any colour reduction.
-    std::vector<FrameBitmap> reference;
+    // The frames the grab took, decoded again: their numbers and our resize of them.
+    std::vector<int> frameNumbers;
+    std::vector<FrameBitmap> resized;
     {
         SamplingRule rule = SamplingRule::forClip(g.clip);
         g.decoder.Seek(0, rule.seekTargetUs());
@@ -224,18 +280,27 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
                 FrameBitmap picture;
                 g.decoder.CopyPicture(picture);
                 resizeToOutput(picture, g.clip);
-                reference.push_back(picture);
+                resized.push_back(picture);
+                frameNumbers.push_back(int(std::lrint(double(g.decoder.FramePtsUs()) * 25 / 1e6)));
             }
         }
     }
-    // Bounds in dB, a little under what each method reaches on this clip. The
-    // greyscale and black-and-white reductions, which go by brightness, are
-    // measured against the grey of the source; the four greys take the nearest
-    // colour, so saturated colours land far from their brightness.
-    struct Case { int reduction; bool dither; bool grey; double minimumPsnr; };
-    for (const Case c : {Case{0, true, false, 40}, Case{0, false, false, 40}, Case{1, false, false, 31},
-                         Case{2, false, false, 25}, Case{2, true, false, 29}, Case{3, false, true, 40},
-                         Case{4, false, false, 23}, Case{5, false, false, 4.5}, Case{6, false, true, 9}}) {
+    const auto reference = ffmpegFrames(g.dir.file("sample.mp4"), frameNumbers, width, height);
+    ASSERT_EQ(reference.size(), resized.size());
+
+    // Bounds in dB against FFmpeg's frames, which the default sharpening filter
+    // keeps a few dB off even before colour reduction. The greyscale and black-and-white
+    // reductions, which go by brightness, are measured against the grey of the
+    // source; the four greys take the nearest colour, so saturated colours land
+    // far from their brightness.
+    struct Case { int reduction; bool dither; bool grey; bool fixedPalette; double minimumPsnr; };
+    for (const Case c : {Case{0, true, false, false, 26}, Case{0, false, false, false, 26},
+                         Case{1, false, false, true, 25}, Case{2, false, false, true, 23.5},
+                         Case{2, true, false, false, 25}, Case{3, false, true, false, 40},
+                         Case{4, false, false, true, 21.5}, Case{5, false, false, true, 4},
+                         Case{6, false, true, false, 8}}) {
+        const std::string name = std::string(kColorReductionItems[size_t(c.reduction)]) + (c.dither ? " dithered" : "");
+        SCOPED_TRACE(name);
         ScriptedHost host;
         host.answers = {kOk};
         OutputChoices choices;
@@ -244,28 +309,48 @@ TEST(AnimatedGif, FramesMatchTheResizedSourceWithinEachReductionsBound)
         g.generate(host, choices);
         const auto gif = decodeFile(g.dir.file("sample.gif"));
         ASSERT_TRUE(gif.ok) << gif.error;
-        ASSERT_EQ(gif.frames.size(), reference.size()) << kColorReductionItems[size_t(c.reduction)];
+        ASSERT_EQ(gif.frames.size(), reference.size());
         const auto screens = gif::test::Composite(gif);
+
+        std::vector<uint32_t> palette;
+        for (const auto& f : gif.frames)
+            for (size_t i = 0; i < f.colors.size(); ++i)
+                if (int(i) != f.transparent)
+                    palette.push_back(makeColor(f.colors[i].r, f.colors[i].g, f.colors[i].b));
         double squared = 0;
-        size_t samples = 0;
+        size_t samples = 0, notNearest = 0;
         for (size_t i = 0; i < screens.size(); ++i)
-            for (int y = 0; y < 180; ++y)
-                for (int x = 0; x < 320; ++x) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
                     const uint32_t a = screens[i][size_t(y * gif.width + x)];
-                    Color b = reference[i].colorAt(x, y);
+                    uint32_t b = reference[i][size_t(y * width + x)];
+                    if (c.fixedPalette && c.reduction == 2) {
+                        // The web cube's own rule: a channel steps up at 48, 99, 150, 201 and 252.
+                        const uint32_t source = resized[i].colorAt(x, y) & 0xFFFFFF;
+                        uint32_t expected = 0;
+                        for (int shift : {0, 8, 16})
+                            expected |= uint32_t(51 * ((int((source >> shift) & 255) + 3) / 51)) << shift;
+                        if (a != expected && notNearest++ < 3)
+                            std::printf("    source %06x got %06x, not %06x\n", source, a, expected);
+                    } else if (c.fixedPalette) {
+                        const uint32_t source = resized[i].colorAt(x, y) & 0xFFFFFF;
+                        int best = INT32_MAX;
+                        for (uint32_t entry : palette)
+                            best = std::min(best, channelSum(source, entry));
+                        if (channelSum(source, a) > best + 42 && notNearest++ < 3)
+                            std::printf("    source %06x got %06x (%d, nearest %d)\n", source, a, channelSum(source, a),
+                                        best);
+                    }
                     if (c.grey) {
                         const uint8_t luma = uint8_t((77 * colorR(b) + 150 * colorG(b) + 29 * colorB(b)) >> 8);
                         b = makeColor(luma, luma, luma);
                     }
-                    for (int shift : {0, 8, 16}) {
-                        const double d = double((a >> shift) & 255) - double((b >> shift) & 255);
-                        squared += d * d;
-                        ++samples;
-                    }
+                    squared += distance(a, b);
+                    samples += 3;
                 }
+        EXPECT_EQ(notNearest, 0u) << "pixels not given the palette's nearest entry";
         const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / double(samples)));
-        EXPECT_GE(psnr, c.minimumPsnr) << kColorReductionItems[size_t(c.reduction)] << (c.dither ? " dithered" : "");
-        std::printf("  %-24s %-9s PSNR %.1f dB\n", kColorReductionItems[size_t(c.reduction)],
-                    c.dither ? "dithered" : "", psnr);
+        EXPECT_GE(psnr, c.minimumPsnr);
+        std::printf("  %-33s PSNR %.1f dB against ffmpeg\n", name.c_str(), psnr);
     }
 }

@@ -183,19 +183,31 @@ TEST(Generation, StopEndsTheRunAtTheNextFrameKeepingWhatWasWritten)
 
 TEST(Generation, TvWallIsWrittenOnceUnderTheNameWithoutNumber)
 {
-    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);  // 3 frames in range
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 6, 1);  // 7 frames in range: 0, 25, ... 150
     g.clip.wallLayout = WallLayout::TVWall;
+    g.clip.wallRows = 2;
+    g.clip.wallCols = 4;
     g.clip.outputWidth = 40;
-    g.clip.outputHeight = 30;
+    g.clip.outputHeight = 60;
     ScriptedHost host;
     OutputChoices choices = stills(OutputFormat::Bmp);
     const GenerationSummary summary = g.generate(host, choices);
     ASSERT_EQ(summary.written, std::vector<std::string>{g.dir.file("clip.bmp")});
-    EXPECT_EQ(host.gaugeMaximum, 3);
-    const std::vector<uint8_t> bmp = readFile(g.dir.file("clip.bmp"));
-    ASSERT_GT(bmp.size(), 26u);
-    EXPECT_EQ(bmp[18] | bmp[19] << 8, 40 * 5 + 6 * 8);
-    EXPECT_EQ(bmp[22] | bmp[23] << 8, 30 * 5 + 6 * 8);
+    EXPECT_EQ(host.gaugeMaximum, 7);
+    const BmpPicture wall(g.dir.file("clip.bmp"));
+    ASSERT_EQ(wall.width, 40 * 4 + 5 * 8);
+    ASSERT_EQ(wall.height, 60 * 2 + 3 * 8);
+    // Row by row, 8 pixels of white around each cell; the last cell stays white.
+    for (int cell = 0; cell < 8; ++cell) {
+        const int left = 8 + (cell % 4) * 48, top = 8 + (cell / 4) * 68;
+        SCOPED_TRACE("cell " + std::to_string(cell));
+        if (cell < 7)
+            EXPECT_EQ(wall.counter(left, top, 40, 60), 25 * cell);
+        else
+            EXPECT_EQ(wall.colorAt(left + 20, top + 30) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(wall.colorAt(left - 4, top + 30) & 0xFFFFFF, 0xFFFFFFu) << "the gap on the left";
+        EXPECT_EQ(wall.colorAt(left + 20, top - 4) & 0xFFFFFF, 0xFFFFFFu) << "the gap above";
+    }
 }
 
 TEST(Generation, FramesKeptFromTheGrabGiveTheSameFilesAsDecodingAgain)

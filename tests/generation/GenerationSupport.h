@@ -129,21 +129,40 @@ inline int counterValue(const std::function<uint32_t(int x, int y)>& colorAt, in
     return value;
 }
 
+// A 24-bit BMP read back: its size and its pixels; width 0 when it is not one.
+struct BmpPicture {
+    std::vector<uint8_t> b;
+    int offset = 0, width = 0, height = 0, stride = 0;
+
+    explicit BmpPicture(const std::string& path) : b(readFile(path))
+    {
+        if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
+            return;
+        offset = int(u32(10));
+        width = int(u32(18));
+        height = int(u32(22));
+        stride = (width * 3 + 3) & ~3;
+        if (b.size() < size_t(offset) + size_t(stride) * size_t(height))
+            width = height = 0;
+    }
+    uint32_t u32(size_t at) const { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; }
+    uint32_t colorAt(int x, int y) const
+    {
+        const size_t at = size_t(offset) + size_t(height - 1 - y) * size_t(stride) + size_t(x) * 3;
+        return makeColor(b[at + 2], b[at + 1], b[at]);
+    }
+    // The counter shown in the w x h rectangle at (left, top).
+    int counter(int left, int top, int w, int h) const
+    {
+        return counterValue([&](int x, int y) { return colorAt(left + x, top + y); }, w, h);
+    }
+};
+
 // The frame number shown by a 24-bit BMP of a counter clip.
 inline int bmpCounter(const std::string& path)
 {
-    const std::vector<uint8_t> b = readFile(path);
-    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || b[28] != 24)
-        return -1;
-    auto u32 = [&](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
-    const int offset = int(u32(10)), width = int(u32(18)), height = int(u32(22));
-    const int stride = (width * 3 + 3) & ~3;
-    return counterValue(
-        [&](int x, int y) {
-            const size_t at = size_t(offset) + size_t(height - 1 - y) * stride + size_t(x) * 3;
-            return makeColor(b[at + 2], b[at + 1], b[at]);
-        },
-        width, height);
+    const BmpPicture picture(path);
+    return picture.width ? picture.counter(0, 0, picture.width, picture.height) : -1;
 }
 
 }  // namespace fw::test

@@ -1,6 +1,6 @@
-#include "TerminalHost.h"
 #include "app/windows/RunFormHost.h"
 #include "tests/generation/GenerationSupport.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/ModalAnswerer.h"
 #include "ui/SureForm.h"
 
@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,19 +38,14 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
     g.clip.outputWidth = 240;
     g.clip.outputHeight = 135;
 
-    struct Case { OutputFormat format; int colors; bool dither; };
+    // The window's generation, and the built converter given the same choices on its command line.
+    struct Case { OutputFormat format; int colors; bool dither; const char* options; };
     int runNumber = 0;
-    for (const Case c : {Case{OutputFormat::AnimatedGif, 0, true}, Case{OutputFormat::AnimatedGif, 2, false},
-                         Case{OutputFormat::Jpeg, 0, false}, Case{OutputFormat::Bmp, 0, false}}) {
-        auto run = [&](GenerationHost& host, const std::string& folder) {
-            OutputChoices choices;
-            choices.format = c.format;
-            choices.colorReduction = c.colors;
-            choices.dither = c.dither;
-            choices.toFolder = true;
-            choices.folder = g.dir.file(folder);
-            return g.generate(host, choices).written;
-        };
+    for (const Case c : {Case{OutputFormat::AnimatedGif, 0, true, ""},
+                         Case{OutputFormat::AnimatedGif, 2, false, "--colors netscape216 --no-dither"},
+                         Case{OutputFormat::Jpeg, 0, false, "--format jpeg"},
+                         Case{OutputFormat::Bmp, 0, false, "--format bmp"}}) {
+        SCOPED_TRACE(c.options);
         const std::string n = std::to_string(runNumber++);
         QWidget window;
         window.resize(476, 640);
@@ -58,14 +55,29 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
         int maximum = -1;
         QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) { maximum = std::max(maximum, v); });
         BoxAnswerer answerer(&Tsure_Form::cancel_button);  // the finish question: don't open the folder
-        const auto fromWindow = run(windowHost, "window" + n);
+        OutputChoices choices;
+        choices.format = c.format;
+        choices.colorReduction = c.colors;
+        choices.dither = c.dither;
+        choices.toFolder = true;
+        choices.folder = g.dir.file("window" + n);
+        const auto fromWindow = g.generate(windowHost, choices).written;
         EXPECT_EQ(answerer.texts, std::vector<std::string>{kFinishText});
         EXPECT_FALSE(sure_Form->isVisible());
         EXPECT_TRUE(window.isEnabled());
         EXPECT_GT(maximum, 0);
 
-        cli::TerminalHost terminalHost(cli::OverwritePolicy::No, true);
-        const auto fromTerminal = run(terminalHost, "terminal" + n);
+        const std::string terminal = g.dir.file("terminal" + n);
+        const int status = std::system((test::quoted(FW_BIN_DIR "/framewright-cli") + " convert " +
+                                        test::quoted(g.dir.file("sample.mp4")) +
+                                        " --start 1 --end 3 --ips 4 --width 240 --height 135 --yes --quiet " +
+                                        c.options + " --out-dir " + test::quoted(terminal) + " >/dev/null")
+                                           .c_str());
+        EXPECT_EQ(status, 0);
+        std::vector<std::string> fromTerminal;
+        for (const auto& entry : fs::directory_iterator(terminal))
+            fromTerminal.push_back(entry.path().string());
+        std::sort(fromTerminal.begin(), fromTerminal.end());
 
         ASSERT_FALSE(fromWindow.empty());
         ASSERT_EQ(fromWindow.size(), fromTerminal.size());
