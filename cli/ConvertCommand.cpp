@@ -2,6 +2,7 @@
 // grab, generate), driven from the command line.
 #include "Command.h"
 #include "ConvertOptions.h"
+#include "Interrupt.h"
 #include "TerminalHost.h"
 
 #include "app/core/ClipState.h"
@@ -171,6 +172,7 @@ int convert(const std::vector<std::string>& args)
     }
 
     host.setPhase("Writing");
+    removeUnfinishedFilesOnInterrupt();
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
     if (!planned && kept.usable())
@@ -179,7 +181,9 @@ int convert(const std::vector<std::string>& args)
     host.finishBar();
     for (const std::string& file : summary.written)
         std::printf("%s\n", std::filesystem::absolute(file).string().c_str());
-    if (!summary.started || !host.notices().empty())
+    for (const std::string& failure : summary.failures)
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!summary.started || !host.notices().empty() || !summary.failures.empty())
         return 1;
     if (summary.written.empty()) {
         std::fprintf(stderr, summary.skipped ? "Nothing written: the existing files were kept.\n"

@@ -82,7 +82,9 @@ public:
     bool empty() const { return strip_.empty() && image_.Frames.Count() == 0; }
 
     // Builds the final image and writes it to path; false when it could not be written.
-    bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator)
+    // False when the file could not be written, with the reason, naming the file, in `why`.
+    bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator,
+              std::string& why)
     {
         if (sharedPalette_) {
             host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
@@ -107,9 +109,19 @@ public:
             // Written beside the target and moved over it when complete, so a
             // failed save never leaves a broken file or spoils an existing one.
             imaging::AtomicFile file(path);
-            image_.SaveToFile(file.tempPath());
+            try {
+                image_.SaveToFile(file.tempPath());
+            } catch (const std::exception& e) {
+                // The user knows the file by its own name, not the temporary one.
+                why = e.what();
+                if (const size_t at = why.find(file.tempPath()); at != std::string::npos)
+                    why.replace(at, file.tempPath().size(), path);
+                throw;
+            }
             file.commit();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            if (why.empty())
+                why = e.what();
             ok = false;
         }
         if (sharedPalette_)
@@ -298,9 +310,11 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             }
             if (animated) {
                 gifImage->add(picture, choices, host_);
-            } else if (stills.writeStill(picture, name, StillFormat(int(choices.format)), choices.still)) {
+            } else if (const WriteResult r = stills.writeStill(picture, name, StillFormat(int(choices.format)),
+                                                                 choices.still)) {
                 summary.written.push_back(name);
             } else {
+                summary.failures.push_back(r.message);
                 writeFailed = true;
             }
         } catch (const std::exception&) {
@@ -320,10 +334,13 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     host_.setWindowEnabled(false);
     if (animated && summary.skipped == 0 && !gifImage->empty()) {
         const std::string name = outputName(nameParts, false, 0, total);
-        if (gifImage->save(name, choices, host_, *this))
+        std::string why;
+        if (gifImage->save(name, choices, host_, *this, why))
             summary.written.push_back(name);
-        else
+        else {
+            summary.failures.push_back(why);
             writeFailed = true;
+        }
     }
     gifImage.reset();
 

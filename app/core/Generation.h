@@ -28,6 +28,7 @@ struct GenerationSummary {
     bool stopped = false;              // the user stopped the run
     int skipped = 0;                   // overwrite questions answered No or Cancel
     std::vector<std::string> written;  // files written, in order
+    std::vector<std::string> failures; // a text per file that could not be written: its name and why
 };
 
 class OutputGenerator {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,18 @@ public:
 private:
     std::string target_, temp_;
     bool committed_ = false;
+    int slot_ = -1;  // where removeUnfinishedFiles() finds the temporary file
 };
+
+// Removes the temporary file of every AtomicFile not yet committed, for a
+// handler of Ctrl-C and the like that then ends the program. Safe to call from
+// a signal handler.
+void removeUnfinishedFiles() noexcept;
+
+// The error of a write to `path` that failed: "Cannot write "<path>": <why>",
+// why being errno's text when the failing call set it (clear errno before
+// writing), else `otherwise`.
+std::runtime_error writeFailure(const std::string& path, const std::string& otherwise = {});
 
 // Writes a whole encoded file through an AtomicFile.
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,12 +72,13 @@ void writeJpeg2000(const FrameBitmap& picture, const std::string& path, OPJ_CODE
     std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(
         opj_stream_create_default_file_stream(file.tempPath().c_str(), OPJ_FALSE), opj_stream_destroy);
     if (!stream)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
+    errno = 0;
     const bool ok = opj_start_compress(codec.get(), jp.get(), stream.get()) &&
                     opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
     stream.reset();  // closes the file
     if (!ok)
-        throw std::runtime_error("JPEG 2000: " + (error.empty() ? "cannot write \"" + path + "\"" : error));
+        throw writeFailure(path, error);
     file.commit();
 }
 }  // namespace

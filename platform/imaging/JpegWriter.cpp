@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -104,15 +105,16 @@ void writeJpeg(const FrameBitmap& picture, const std::string& path, const Writer
     AtomicFile file(path);
     FILE* out = std::fopen(file.tempPath().c_str(), "wb");
     if (!out)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
+    errno = 0;
     try {
         compress(out, image, settings, exif);
-    } catch (...) {
+    } catch (const std::exception& e) {
         std::fclose(out);
-        throw;
+        throw writeFailure(path, e.what());
     }
     if (std::fclose(out) != 0)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
     file.commit();
 }
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -64,13 +65,14 @@ void writePng(const FrameBitmap& picture, const std::string& path, const WriterS
     AtomicFile file(path);
     FILE* out = std::fopen(file.tempPath().c_str(), "wb");
     if (!out)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
     std::string error;
+    errno = 0;
     const bool encoded = encode(out, image, rows, error);
     if (std::fclose(out) != 0 && encoded)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
     if (!encoded)
-        throw std::runtime_error("PNG: " + error);
+        throw writeFailure(path, "PNG: " + error);
     file.commit();
 }
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -36,7 +37,7 @@ void writeTiff(const FrameBitmap& picture, const std::string& path, const Writer
     AtomicFile file(path);
     std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(file.tempPath().c_str(), "w"), TIFFClose);
     if (!tif)
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(image.width()));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(image.height()));
@@ -89,10 +90,10 @@ void writeTiff(const FrameBitmap& picture, const std::string& path, const Writer
             row = rgb.data();
         }
         if (TIFFWriteScanline(t, const_cast<uint8_t*>(row), uint32_t(y), 0) < 0)
-            throw std::runtime_error("Cannot write \"" + path + "\"");
+            throw writeFailure(path);
     }
     if (!TIFFFlush(t))
-        throw std::runtime_error("Cannot write \"" + path + "\"");
+        throw writeFailure(path);
     tif.reset();
     file.commit();
 }

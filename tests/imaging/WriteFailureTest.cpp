@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +19,23 @@ std::string contentOf(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// From now on no file of this process grows past `bytes`; a write beyond fails
+// with EFBIG ("File too large"), as on a full disk, instead of ending the process.
+void limitFileSize(rlim_t bytes)
+{
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int entriesIn(const test::TempDir& dir)
+{
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    return entries;
 }
 
 TEST(WriteFailure, ClearErrorAndNoFile)
@@ -44,10 +65,7 @@ TEST(WriteFailure, ClearErrorAndNoFile)
         EXPECT_FALSE(r.message.empty()) << c.path;
     }
     // Nothing but the blocker was left behind, not even a temporary file.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesIn(dir), 1);
 }
 
 TEST(WriteFailure, AnUnfinishedWriteKeepsTheOldFile)
@@ -61,14 +79,73 @@ TEST(WriteFailure, AnUnfinishedWriteKeepsTheOldFile)
         // Left without commit, as when an encoder throws.
     }
     EXPECT_EQ(contentOf(path), "old content");
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(entriesIn(dir), 1);
 
     // A finished write replaces it.
     ASSERT_TRUE(writeImage(test::sixColourPicture(), path, WriterSettings{}));
     EXPECT_EQ(test::identify(path, "%m %w %h"), "BMP3 37 23");
+}
+
+// The disk fills part-way through a file: a child process may write no more
+// than 4 KiB into any file (SIGXFSZ ignored, so the write fails with EFBIG),
+// and each writer is given a picture whose file is far larger. The failure
+// names the file and the reason; the old file under the name stays as it was
+// and nothing else is left, not even the temporary file.
+TEST(WriteFailure, AFileFailingPartWayLeavesTheOldFileAndNamesTheFileAndReason)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    FrameBitmap noisy(400, 300, 24);
+    uint32_t state = 12345;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, makeColor(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)));
+        }
+    for (const char* name : {"a.gif", "a.png", "a.jpg", "a.bmp", "a.tif", "a.tga", "a.pcx", "a.ppm", "a.jp2"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = dir.file(name);
+        std::ofstream(path) << "old content";
+        EXPECT_EXIT(
+            {
+                limitFileSize(4096);
+                const WriteResult r = writeImage(noisy, path, WriterSettings{});
+                const bool named = r.message.find(path) != std::string::npos;
+                const bool why = r.message.find("File too large") != std::string::npos;
+                if (r.ok || !named || !why)
+                    std::fprintf(stderr, "ok %d: %s\n", int(r.ok), r.message.c_str());
+                _exit(!r.ok && named && why ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(contentOf(path), "old content");
+        EXPECT_EQ(entriesIn(dir), 1) << "a leftover file";
+    }
+}
+
+// Through the atomic file alone: a failed whole-file write reports the target
+// and the reason, and a later complete write still replaces the old file.
+TEST(WriteFailure, WriteFileBytesFailingPartWayKeepsTheOldFile)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempDir dir;
+    const std::string path = dir.file("kept.bin");
+    std::ofstream(path) << "old content";
+    EXPECT_EXIT(
+        {
+            limitFileSize(4096);
+            try {
+                imaging::writeFileBytes(path, std::vector<uint8_t>(100000, 7));
+            } catch (const std::exception& e) {
+                const std::string what = e.what();
+                _exit(what.find(path) != std::string::npos && what.find("File too large") != std::string::npos ? 0 : 2);
+            }
+            _exit(1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contentOf(path), "old content");
+    EXPECT_EQ(entriesIn(dir), 1);
+    imaging::writeFileBytes(path, std::vector<uint8_t>(100000, 7));
+    EXPECT_EQ(std::filesystem::file_size(path), 100000u);
 }
 
 }  // namespace
