@@ -1,0 +1,138 @@
+// Broken, odd and extreme video files through open, grab, generation and the
+// converter: each gets a clear refusal or a correct output, never a crash, a
+// hang or a file left half-written.
+#include "tests/generation/GenerationSupport.h"
+#include "tests/robustness/ConverterRun.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+
+using namespace fw;
+using namespace fw::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Hostile {
+    const char* file;
+    bool opens;         // false: refused with the unrecognised-format message
+    int width, height;  // the size it opens with
+};
+
+const Hostile kHostile[] = {
+    {"empty.mp4", false, 0, 0},
+    {"text.mp4", false, 0, 0},
+    {"random.mp4", false, 0, 0},
+    {"audio-only.m4a", false, 0, 0},
+    {"no-duration.h264", false, 0, 0},
+    {"no-timestamps.mjpeg", false, 0, 0},
+    {"huge-declared.y4m", false, 0, 0},
+    {"truncated.mp4", true, 160, 120},
+    {"garbage-after-header.mp4", true, 160, 120},
+    {"single-frame.mp4", true, 160, 120},
+    {"size-1x1.mkv", true, 1, 1},
+    {"size-3x7.mkv", true, 3, 7},
+    {"size-change.ts", true, 160, 120},
+    {"variable-rate.mkv", true, 160, 120},
+    {"negative-timestamps.flv", true, 160, 120},
+    {"rotated-phone.mp4", true, 0, 0},  // upright or not: its own business
+};
+
+std::string hostile(const std::string& name) { return fixture("hostile/" + name); }
+
+// The names in the folder but `keep`.
+std::vector<std::string> othersIn(const fs::path& dir, const std::string& keep)
+{
+    std::vector<std::string> names = namesIn(dir);
+    std::erase(names, keep);
+    return names;
+}
+
+}  // namespace
+
+TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
+{
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.file);
+        TempDir dir;
+        const std::string copy = dir.file(h.file);
+        fs::copy_file(hostile(h.file), copy);
+        TFFDecoder decoder;
+        ClipState clip;
+        clip.appDir = std::string(FW_BIN_DIR) + "/";
+        VideoSource source(decoder, clip);
+        const OpenResult opened = openVideo(source, copy);
+        if (!h.opens) {
+            // Refused by the decoder, or opened and found to have no usable facts (no duration).
+            EXPECT_TRUE(opened.outcome == OpenOutcome::Refused || opened.outcome == OpenOutcome::Failed);
+            EXPECT_EQ(opened.message, kUnrecognizedVideoText);
+            EXPECT_FALSE(opened.decoderError.empty());
+            EXPECT_FALSE(clip.loaded());
+            continue;
+        }
+        ASSERT_TRUE(opened.opened()) << opened.decoderError;
+        if (h.width) {
+            EXPECT_EQ(clip.videoWidth, h.width);
+            EXPECT_EQ(clip.videoHeight, h.height);
+        }
+        clip.imagesPerSecond = 10;
+        FrameList frames;
+        grabFrames(source, frames, kStripHeight);
+
+        ScriptedHost host;
+        OutputChoices choices;
+        OutputGenerator generator(decoder, clip, frames, host);
+        const GenerationSummary summary = generator.generateOutput(choices);
+        const std::string gifName = fs::path(h.file).stem().string() + ".gif";
+        if (summary.written.empty()) {
+            // Nothing to write is fine when the grab found nothing, and leaves nothing.
+            EXPECT_EQ(frames.shownFrameCount, 0);
+            EXPECT_EQ(othersIn(dir.path(), h.file), std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(summary.written, std::vector<std::string>{dir.file(gifName)});
+        EXPECT_EQ(othersIn(dir.path(), h.file), std::vector<std::string>{gifName}) << "a leftover file";
+        const auto gif = gif::test::DecodeWithGiflib(readFile(dir.file(gifName)));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        EXPECT_EQ(int(gif.frames.size()), frames.shownFrameCount);
+        EXPECT_EQ(gif.width, int(clip.outputWidth));
+        EXPECT_EQ(gif.height, int(clip.outputHeight));
+    }
+}
+
+TEST(HostileVideo, TheConverterRefusesOrConvertsAndEndsByItself)
+{
+    for (const Hostile& h : kHostile) {
+        SCOPED_TRACE(h.file);
+        TempDir dir;
+        const ConverterRun probe = runConverter("probe " + quoted(hostile(h.file)));
+        ASSERT_TRUE(probe.endedByItself()) << probe.output;
+        const ConverterRun convert = runConverter("convert " + quoted(hostile(h.file)) +
+                                                  " --ips 10 --yes --quiet --out-dir " + quoted(dir.file("out")));
+        ASSERT_TRUE(convert.endedByItself()) << convert.output;
+        if (!h.opens) {
+            EXPECT_EQ(probe.status, 1);
+            EXPECT_EQ(probe.output.rfind("Can not be recognize the video format!\n", 0), 0u) << probe.output;
+            EXPECT_EQ(convert.status, 1);
+            EXPECT_NE(convert.output.find("Can not be recognize the video format!"), std::string::npos)
+                << convert.output;
+            EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(probe.status, 0) << probe.output;
+        EXPECT_NE(probe.output.find("Size: "), std::string::npos) << probe.output;
+        const std::string gifName = fs::path(h.file).stem().string() + ".gif";
+        if (convert.status == 0) {
+            EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{gifName});
+            EXPECT_TRUE(gif::test::DecodeWithGiflib(readFile(dir.file("out/" + gifName))).ok);
+        } else {
+            // A refusal says why and leaves nothing.
+            EXPECT_EQ(convert.status, 1);
+            EXPECT_FALSE(convert.output.empty());
+            EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{});
+        }
+    }
+}

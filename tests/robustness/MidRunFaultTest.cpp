@@ -1,0 +1,123 @@
+// Faults in the middle of a conversion, on the real converter: the disk fills
+// (each file may grow to 16 KiB only), or the user presses Ctrl-C. The files
+// finished before stay as they were, nothing half-written is left, and the
+// message names the file that failed and why.
+#include "tests/generation/GenerationSupport.h"
+#include "tests/robustness/ConverterRun.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace fw::test;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const std::string kCli = FW_BIN_DIR "/framewright-cli";
+const std::string kClip = fixture("hostile/quiet-then-busy.mp4");  // 1 s black, then 1 s busy
+
+// The converter on the clip, its files limited to `limitKiB` (0: no limit).
+ConverterRun convert(const std::string& options, const fs::path& out, int limitKiB)
+{
+    const std::string limit = limitKiB ? "trap '' XFSZ; ulimit -f " + std::to_string(limitKiB) + ";" : "";
+    return runConverter("convert " + quoted(kClip) + " " + options + " --yes --quiet --out-dir " + quoted(out.string()),
+                        limit);
+}
+
+}  // namespace
+
+TEST(MidRunFault, TheDiskFillingPartWayKeepsTheFinishedStillsAndNamesTheFailures)
+{
+    TempDir dir;
+    // Without the limit: 4 stills, two black (small) and two busy (large).
+    const ConverterRun fine = convert("--format png --ips 2", dir.path() / "whole", 0);
+    ASSERT_EQ(fine.status, 0) << fine.output;
+    ASSERT_EQ(namesIn(dir.path() / "whole"),
+              (std::vector<std::string>{"quiet-then-busy0.png", "quiet-then-busy1.png", "quiet-then-busy2.png",
+                                        "quiet-then-busy3.png"}));
+    ASSERT_LT(fs::file_size(dir.path() / "whole/quiet-then-busy1.png"), 16384u);
+    ASSERT_GT(fs::file_size(dir.path() / "whole/quiet-then-busy2.png"), 16384u);
+
+    const fs::path out = dir.path() / "full";
+    const ConverterRun full = convert("--format png --ips 2", out, 16);
+    const std::string& output = full.output;
+    EXPECT_EQ(full.status, 1) << "a failure is not reported as success";
+    for (const char* failed : {"quiet-then-busy2.png", "quiet-then-busy3.png"}) {
+        const size_t at = output.find((out / failed).string());
+        EXPECT_NE(at, std::string::npos) << output;
+        EXPECT_NE(output.find("File too large", at), std::string::npos) << output;
+    }
+    EXPECT_EQ(namesIn(out), (std::vector<std::string>{"quiet-then-busy0.png", "quiet-then-busy1.png"}));
+    for (const char* kept : {"quiet-then-busy0.png", "quiet-then-busy1.png"})
+        EXPECT_EQ(readFile((out / kept).string()), readFile((dir.path() / "whole" / kept).string())) << kept;
+}
+
+TEST(MidRunFault, TheDiskFillingWhileTheGifIsWrittenKeepsTheOldGif)
+{
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directory(out);
+    std::ofstream(out / "quiet-then-busy.gif") << "the GIF of an earlier run";
+    const ConverterRun full = convert("--ips 10", out, 16);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.output.find((out / "quiet-then-busy.gif").string() + "\": File too large"), std::string::npos)
+        << full.output;
+    EXPECT_EQ(namesIn(out), std::vector<std::string>{"quiet-then-busy.gif"});
+    const std::vector<uint8_t> old = readFile((out / "quiet-then-busy.gif").string());
+    EXPECT_EQ(std::string(old.begin(), old.end()), "the GIF of an earlier run");
+}
+
+TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
+{
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    // Many large stills: the run lasts long enough to be interrupted in the middle.
+    const std::vector<std::string> args = {kCli, "convert", kClip, "--format", "bmp", "--ips", "25",
+                                           "--width", "480", "--yes", "--quiet", "--out-dir", out.string()};
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+
+    // Interrupt once a few stills are finished and the next is being written.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    auto finished = [&] {
+        int n = 0;
+        for (const std::string& name : namesIn(out))
+            n += name.ends_with(".bmp");
+        return n;
+    };
+    while (finished() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(finished(), 3) << "the converter wrote too little";
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the interrupt";
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+
+    // Only whole stills: each as long as its header says, and read whole by ImageMagick.
+    const std::vector<std::string> left = namesIn(out);
+    ASSERT_GE(left.size(), 3u);
+    ASSERT_LT(left.size(), 50u);
+    for (const std::string& name : left) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(name.ends_with(".bmp")) << "a leftover file";
+        const std::vector<uint8_t> bmp = readFile((out / name).string());
+        ASSERT_GE(bmp.size(), 54u);
+        EXPECT_EQ(bmp.size(), size_t(bmp[2] | bmp[3] << 8 | bmp[4] << 16 | bmp[5] << 24));
+        EXPECT_EQ(bmp.size(), 54u + 480u * 360u * 3u);
+        EXPECT_EQ(runCommand("identify -format '%w %h' " + quoted((out / name).string())), "480 360");
+    }
+}
