@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, runs every test; then builds the
-# non-GUI libraries and their tests with AddressSanitizer + UBSan and runs those too.
+# non-GUI libraries and their tests with AddressSanitizer + UBSan and runs those
+# too, and runs each fuzz target over a fixed number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -12,5 +13,10 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFW_GUI=OFF -DFW_SANITIZE=ON -DFW_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFW_GUI=OFF -DFW_BENCH=OFF -DFW_FUZZ=ON
+cmake --build build-fuzz -j"$jobs" --target fw_fuzzers
+(cd build-fuzz && ctest --output-on-failure -j"$jobs" -R '^fuzz\.')
 
 (cd build && ctest --output-on-failure -j"$jobs")
