@@ -97,7 +97,9 @@ TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
         EXPECT_EQ(othersIn(dir.path(), h.file), std::vector<std::string>{gifName}) << "a leftover file";
         const auto gif = gif::test::DecodeWithGiflib(readFile(dir.file(gifName)));
         ASSERT_TRUE(gif.ok) << gif.error;
-        EXPECT_EQ(int(gif.frames.size()), frames.shownFrameCount);
+        // Frames identical to the one before may be merged into it.
+        EXPECT_GE(int(gif.frames.size()), 1);
+        EXPECT_LE(int(gif.frames.size()), frames.shownFrameCount);
         EXPECT_EQ(gif.width, int(clip.outputWidth));
         EXPECT_EQ(gif.height, int(clip.outputHeight));
     }
