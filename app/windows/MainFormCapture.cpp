@@ -50,9 +50,14 @@ void TForm1::CAP_BUTTONClick()
     QString name = dialog.selectedFiles().constFirst();
     // A name typed without a known extension takes the chosen format's.
     if (!name.isEmpty() && !isWritableImageName(name.toStdString())) {
-        const qsizetype chosen = entries.indexOf(dialog.selectedNameFilter());
-        if (chosen >= 0)
-            name += QString::fromStdString(filters[size_t(chosen)].patterns.front()).mid(1);
+        // With the patterns hidden the dialog names the chosen filter by its description alone.
+        const QString chosen = dialog.selectedNameFilter();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i] == chosen || entries[i].startsWith(chosen + QStringLiteral(" ("))) {
+                name += QString::fromStdString(filters[size_t(i)].patterns.front()).mid(1);
+                break;
+            }
+        }
     }
 
     if (QFileInfo::exists(name)) {

@@ -1,0 +1,174 @@
+// Capture in the main window: the save dialog, the size and effect of the
+// saved frame, the overwrite question with its answers, and a write that fails.
+#include "tests/windows/MainFormFixture.h"
+
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+
+namespace {
+
+class Capture : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        openClip("size-640x480.mp4");
+        ASSERT_TRUE(form->clip.loaded());
+    }
+
+    // Presses Capture and saves under `name` through the save dialog; the
+    // dialog's filters and preselection are kept for a look.
+    void captureAs(const QString& name)
+    {
+        whenModal([this, name](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            filters = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+            dialog->selectFile(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        press(form->CAP_BUTTON);
+    }
+
+    // Answers `window` once it is the modal window (the save dialog may still be closing).
+    static void whenShown(QWidget* window, std::function<void()> answer)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, window, answer] {
+            if (QApplication::activeModalWidget() == window) {
+                timer->stop();
+                timer->deleteLater();
+                answer();
+            }
+        });
+        timer->start();
+    }
+
+    QString file(const char* name) const { return QString::fromStdString(dir.file(name)); }
+
+    fw::test::TempDir dir;
+    QStringList filters;
+    QString selected;
+};
+
+TEST_F(Capture, SavesTheFrameAtTheOutputSizeInTheFormatOfItsName)
+{
+    captureAs(file("frame.png"));
+    EXPECT_EQ(filters.size(), 15);
+    EXPECT_EQ(selected, "TIFF Bitmap (TIF)");
+    EXPECT_TRUE(filters.last().startsWith("Multipage PCX (DCX) (*.dcx")) << filters.last().toStdString();
+    EXPECT_EQ(QImage(file("frame.png")).size(), QSize(640, 480));
+
+    // Proportions off and 200 x 200: stretched to that size.
+    form->CheckBox5->click();
+    form->pic_width->setValue(200);
+    form->pic_height->setValue(200);
+    captureAs(file("square.ppm"));
+    EXPECT_EQ(QImage(file("square.ppm")).size(), QSize(200, 200));
+
+    // No extension typed: the chosen format's is added.
+    captureAs(file("plain"));
+    EXPECT_TRUE(QFile::exists(file("plain.tif")));
+}
+
+TEST_F(Capture, AppliesTheChosenEffect)
+{
+    form->showEffect(2);  // GrayScale
+    captureAs(file("grey.bmp"));
+    const QImage grey(file("grey.bmp"));
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_TRUE(grey.allGray());
+
+    form->showEffect(0);
+    captureAs(file("colour.bmp"));
+    EXPECT_FALSE(QImage(file("colour.bmp")).allGray());
+}
+
+TEST_F(Capture, OnlyOkWritesOverAnExistingFile)
+{
+    const QString name = file("frame-with-a-rather-long-name-for-the-question.png");
+    ASSERT_EQ(QFileInfo(name).fileName().size(), 50);
+    const struct { const char* answer; bool overwritten; } cases[] = {
+        {"cancel", false}, {"cross", false}, {"ok", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QString text, hint;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(name);
+            static_cast<QDialog*>(dialog)->accept();
+            whenShown(fw::sure_Form, [&] {
+                text = fw::sure_text;
+                hint = fw::sure_Form->Label1->toolTip();
+                if (QLatin1String(c.answer) == QLatin1String("ok"))
+                    press(fw::sure_Form->OK_button);
+                else if (QLatin1String(c.answer) == QLatin1String("cancel"))
+                    press(fw::sure_Form->cancel_button);
+                else
+                    press(fw::sure_Form->VekButton2);
+            });
+        });
+        press(form->CAP_BUTTON);
+        EXPECT_EQ(text, "frame-with-a-rather-long-name-for-the-qu...\ralready exist,overwrite currently file?");
+        EXPECT_EQ(hint, QFileInfo(name).fileName());
+        EXPECT_TRUE(fw::sure_Form->Label1->toolTip().isEmpty());
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() != "old", c.overwritten);
+    }
+}
+
+TEST_F(Capture, AWriteThatFailsSaysSoAndLeavesNoFile)
+{
+    // A folder that is a file: no one can write there, root included.
+    QFile(file("not-a-folder")).open(QIODevice::WriteOnly);
+    const QString name = file("not-a-folder") + "/frame.png";
+    QString said;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(name);
+        static_cast<QDialog*>(dialog)->accept();
+        whenModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr);
+            said = message->text();
+            message->accept();
+        });
+    });
+    press(form->CAP_BUTTON);
+    EXPECT_TRUE(said.contains(name)) << said.toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::NoDotAndDotDot),
+              QStringList{"not-a-folder"});
+}
+
+TEST(CaptureWithoutAFrame, ReportsTheDecoder)
+{
+    fw::createWindows();
+    fw::Form1->show();
+    QString said;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        box->accept();
+    });
+    fw::Form1->CAP_BUTTONClick();
+    EXPECT_TRUE(said.startsWith("***ReadFrame failed: ")) << said.toStdString();
+    fw::destroyWindows();
+}
+
+} // namespace
