@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -81,7 +82,8 @@ std::optional<T> pick(const std::string& value, const std::map<std::string, T>& 
 std::optional<int> wholeNumber(const std::string& text, int low, int high)
 {
     const auto n = readNumber(text);
-    if (!n || *n != double(int64_t(*n)) || *n < low || *n > high)
+    // Range first: converting an out-of-range value to an integer is undefined.
+    if (!n || *n < low || *n > high || *n != std::trunc(*n))
         return std::nullopt;
     return int(*n);
 }
@@ -92,7 +94,7 @@ std::optional<int64_t> parseTimeUs(const std::string& text)
 {
     if (text.find(':') == std::string::npos) {
         const auto seconds = readNumber(text);
-        if (!seconds || *seconds < 0)
+        if (!seconds || *seconds < 0 || *seconds * 1e6 >= 9.2e18)
             return std::nullopt;
         return roundHalfEven(*seconds * 1e6);
     }

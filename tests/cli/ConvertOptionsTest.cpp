@@ -98,6 +98,7 @@ TEST(ConvertOptions, MistakesAreNamed)
              {{"a.mp4", "--icon-size", "48"}, "invalid value '48' for --icon-size"},
              {{"a.mp4", "--icon-transparent", "red"}, "invalid value 'red' for --icon-transparent"},
              {{"a.mp4", "--delay", "abc"}, "invalid value 'abc' for --delay"},
+             {{"a.mp4", "--rows", "-77777777777777777777777"}, "invalid value '-77777777777777777777777' for --rows"},
          }) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
@@ -112,7 +113,7 @@ TEST(ConvertOptions, Times)
                          Case{"00:00:01:250", 1250000}, Case{"00:00:01.005", 1005000}, Case{"12.25", 12250000},
                          Case{"0", 0}})
         EXPECT_EQ(parseTimeUs(c.text), std::optional<int64_t>(c.us)) << c.text;
-    for (const char* bad : {"", "1:2", "aa:bb:cc", "00:60:00", "-3", "00:00:01.1234", "00:00:01x"})
+    for (const char* bad : {"", "1:2", "aa:bb:cc", "00:60:00", "-3", "00:00:01.1234", "00:00:01x", "1e300"})
         EXPECT_FALSE(parseTimeUs(bad)) << bad;
 }
 
