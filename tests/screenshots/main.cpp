@@ -34,6 +34,8 @@ QImage render(QWidget* window)
     QImage image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     if (!window->mask().isEmpty()) {
         QImage clipped(image.size(), QImage::Format_ARGB32);
+        // The mask is in window coordinates; on a scaled display the picture has more pixels.
+        clipped.setDevicePixelRatio(image.devicePixelRatio());
         clipped.fill(Qt::transparent);
         QPainter painter(&clipped);
         painter.setClipRegion(window->mask());
