@@ -131,8 +131,7 @@ public:
     void endEditChange(QLineEdit* edit);
     std::array<QLineEdit*, 3> startEdits() const { return {SH_EDIT, SM_EDIT, SS_EDIT}; }
     std::array<QLineEdit*, 3> endEdits() const { return {EH_EDIT, EM_EDIT, ES_EDIT}; }
-    void dropStartMarker();
-    void dropEndMarker();
+    void dropMarker(const QWidget* marker);
     void updateRangeSummary();
     void updateRangeStrip();
     int markerLeft(int64_t frame) const;

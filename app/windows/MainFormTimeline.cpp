@@ -196,7 +196,7 @@ bool TForm1::hookEvent(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && dragActive_) {
         dragActive_ = false;
         if (movable)
-            watched == Panel1 ? dropStartMarker() : dropEndMarker();
+            dropMarker(static_cast<QWidget*>(watched));
     } else if (type == QEvent::MouseMove && dragActive_ && movable) {
         if (watched == Panel1) {
             int left = Panel1->x() + x - dragLastX_;
@@ -241,25 +241,16 @@ int64_t markerFrame(int left, int64_t totalFrames)
 
 } // namespace
 
-void TForm1::dropStartMarker()
+// A dropped marker sets its end of the range to the frame under it and shows that frame.
+void TForm1::dropMarker(const QWidget* marker)
 {
-    clip.frameIndex = markerFrame(Panel1->x(), clip.totalFrames);
+    const bool start = marker == Panel1;
+    clip.frameIndex = markerFrame(marker->x(), clip.totalFrames);
     const int64_t t = markerTime(clip, clip.frameIndex);
-    clip.rangeStartUs = t;
+    (start ? clip.rangeStartUs : clip.rangeEndUs) = t;
     seekWithHourglass(t);
     PaintBox1Paint();
-    showTimeInEdits(startEdits(), t);
-    updateRangeSummary();
-}
-
-void TForm1::dropEndMarker()
-{
-    clip.frameIndex = markerFrame(Panel2->x(), clip.totalFrames);
-    const int64_t t = markerTime(clip, clip.frameIndex);
-    clip.rangeEndUs = t;
-    seekWithHourglass(t);
-    PaintBox1Paint();
-    showTimeInEdits(endEdits(), t);
+    showTimeInEdits(start ? startEdits() : endEdits(), t);
     updateRangeSummary();
 }
 

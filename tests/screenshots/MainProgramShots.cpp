@@ -73,9 +73,9 @@ const bool added = [] {
         Form1->show();
         // Markers dropped at about a fifth and four fifths of the track.
         Form1->Panel1->move(323, Form1->Panel1->y());
-        Form1->dropStartMarker();
+        Form1->dropMarker(Form1->Panel1);
         Form1->Panel2->move(448, Form1->Panel2->y());
-        Form1->dropEndMarker();
+        Form1->dropMarker(Form1->Panel2);
         Form1->updateRangeStrip();
         Form1->PaintBox1MouseDown(120);
         return render(Form1);
