@@ -60,24 +60,26 @@ QStringList itemList(const std::array<const char*, N>& items)
     return list;
 }
 
+// A radio button or check box with its caption, placed at its natural size.
+template <class Toggle>
+Toggle* makeToggle(QWidget* parent, const char* name, const QString& caption, int x, int y, bool checked)
+{
+    auto* toggle = new Toggle(caption, parent);
+    toggle->setObjectName(QLatin1String(name));
+    toggle->move(x, y);
+    toggle->adjustSize();
+    toggle->setChecked(checked);
+    return toggle;
+}
+
 QRadioButton* makeRadio(QWidget* parent, const char* name, const QString& caption, int x, int y, bool checked = false)
 {
-    auto* radio = new QRadioButton(caption, parent);
-    radio->setObjectName(QLatin1String(name));
-    radio->move(x, y);
-    radio->adjustSize();
-    radio->setChecked(checked);
-    return radio;
+    return makeToggle<QRadioButton>(parent, name, caption, x, y, checked);
 }
 
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, int x, int y, bool checked)
 {
-    auto* check = new QCheckBox(caption, parent);
-    check->setObjectName(QLatin1String(name));
-    check->move(x, y);
-    check->adjustSize();
-    check->setChecked(checked);
-    return check;
+    return makeToggle<QCheckBox>(parent, name, caption, x, y, checked);
 }
 
 QGroupBox* makeGroup(QWidget* parent, const char* name)
