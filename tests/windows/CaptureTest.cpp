@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMessageBox>
 
+#include <memory>
+
 namespace {
 
 class Capture : public MainFormTest {
@@ -36,16 +38,20 @@ protected:
         press(form->CAP_BUTTON);
     }
 
-    // Answers `window` once it is the modal window (the save dialog may still be closing).
+    // Answers `window` while it is the active modal window (the save dialog may still be
+    // closing first), again on each tick until the window has taken the answer.
     static void whenShown(QWidget* window, std::function<void()> answer)
     {
         auto* timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, window, answer] {
-            if (QApplication::activeModalWidget() == window) {
+        auto answered = std::make_shared<bool>(false);
+        QObject::connect(timer, &QTimer::timeout, [timer, window, answer, answered] {
+            if (QApplication::activeModalWidget() == window && window->isActiveWindow()) {
+                *answered = true;
+                answer();
+            } else if (*answered) {
                 timer->stop();
                 timer->deleteLater();
-                answer();
             }
         });
         timer->start();
