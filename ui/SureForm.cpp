@@ -131,8 +131,9 @@ void Tsure_Form::FormActivate()
 bool Tsure_Form::event(QEvent* event)
 {
     // Showing counts as activation too: a window manager that keeps focus
-    // elsewhere must not leave the box without buttons.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    // elsewhere must not leave the box without buttons. An activation that
+    // arrives once the box is closed must not wipe the answer just given.
+    if (event->type() == QEvent::Show || (event->type() == QEvent::WindowActivate && isVisible()))
         FormActivate();
     return BorderlessDialog::event(event);
 }

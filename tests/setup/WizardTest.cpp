@@ -1,5 +1,6 @@
 #include "tests/setup/SetupTestHome.h"
 #include "tests/setup/WizardDriver.h"
+#include "tests/support/FileDialogAnswer.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -221,14 +222,16 @@ TEST_F(Wizard, BrowseTakesTheChosenFolderAsItIs)
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept);
         QString title;
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            title = dialog->windowTitle();
-            dialog->setDirectory(home);
-            dialog->selectFile(home + "/picked");
-            QMetaObject::invokeMethod(dialog, accept ? "accept" : "reject");
-        });
+        if (accept) {
+            fw::test::whenFileDialog(home + "/picked", [&](QFileDialog* dialog) { title = dialog->windowTitle(); });
+        } else {
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(dialog);
+                title = dialog->windowTitle();
+                dialog->reject();
+            });
+        }
         click(form->Browse2);
         EXPECT_EQ(title, "Select Destination Location:");
         EXPECT_EQ(form->Edit1->text(), accept ? home + "/picked" : before);

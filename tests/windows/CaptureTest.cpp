@@ -2,6 +2,7 @@
 // saved frame, the overwrite question with its answers, and a write that fails.
 #include "tests/windows/MainFormFixture.h"
 
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -27,26 +28,23 @@ protected:
     // dialog's filters and preselection are kept for a look.
     void captureAs(const QString& name)
     {
-        whenModal([this, name](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
+        fw::test::whenFileDialog(name, [this](QFileDialog* dialog) {
             filters = dialog->nameFilters();
             selected = dialog->selectedNameFilter();
-            dialog->selectFile(name);
-            static_cast<QDialog*>(dialog)->accept();
         });
         press(form->CAP_BUTTON);
     }
 
-    // Answers `window` while it is the active modal window (the save dialog may still be
-    // closing first), again on each tick until the window has taken the answer.
-    static void whenShown(QWidget* window, std::function<void()> answer)
+    // Answers the question box once it is the modal window with its buttons laid out (the
+    // save dialog may still be closing first), again on each tick until it has taken the
+    // answer. Activation is not waited for: under load it may stay with another window.
+    static void whenAsked(std::function<void()> answer)
     {
         auto* timer = new QTimer;
         timer->setInterval(10);
         auto answered = std::make_shared<bool>(false);
-        QObject::connect(timer, &QTimer::timeout, [timer, window, answer, answered] {
-            if (QApplication::activeModalWidget() == window && window->isActiveWindow()) {
+        QObject::connect(timer, &QTimer::timeout, [timer, answer, answered] {
+            if (QApplication::activeModalWidget() == fw::sure_Form && fw::sure_Form->OK_button->isVisible()) {
                 *answered = true;
                 answer();
             } else if (*answered) {
@@ -111,22 +109,17 @@ TEST_F(Capture, OnlyOkWritesOverAnExistingFile)
             f.write("old");
         }
         QString text, hint;
-        whenModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(name);
-            static_cast<QDialog*>(dialog)->accept();
-            whenShown(fw::sure_Form, [&] {
-                text = fw::sure_text;
-                hint = fw::sure_Form->Label1->toolTip();
-                if (QLatin1String(c.answer) == QLatin1String("ok"))
-                    press(fw::sure_Form->OK_button);
-                else if (QLatin1String(c.answer) == QLatin1String("cancel"))
-                    press(fw::sure_Form->cancel_button);
-                else
-                    press(fw::sure_Form->VekButton2);
-            });
+        whenAsked([&] {
+            text = fw::sure_text;
+            hint = fw::sure_Form->Label1->toolTip();
+            if (QLatin1String(c.answer) == QLatin1String("ok"))
+                press(fw::sure_Form->OK_button);
+            else if (QLatin1String(c.answer) == QLatin1String("cancel"))
+                press(fw::sure_Form->cancel_button);
+            else
+                press(fw::sure_Form->VekButton2);
         });
+        fw::test::whenFileDialog(name);
         press(form->CAP_BUTTON);
         EXPECT_EQ(text, "frame-with-a-rather-long-name-for-the-qu...\ralready exist,overwrite currently file?");
         EXPECT_EQ(hint, QFileInfo(name).fileName());
@@ -143,11 +136,7 @@ TEST_F(Capture, AWriteThatFailsSaysSoAndLeavesNoFile)
     QFile(file("not-a-folder")).open(QIODevice::WriteOnly);
     const QString name = file("not-a-folder") + "/frame.png";
     QString said;
-    whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(name);
-        static_cast<QDialog*>(dialog)->accept();
+    fw::test::whenFileDialog(name, {}, [&] {
         whenModal([&](QWidget* box) {
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);

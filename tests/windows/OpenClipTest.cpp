@@ -3,6 +3,8 @@
 // the program's argument and a file dropped on the window.
 #include "tests/windows/MainFormFixture.h"
 
+#include "tests/support/FileDialogAnswer.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMimeData>
@@ -24,14 +26,11 @@ TEST_F(OpenClip, TheDialogOffersTheVideoFiltersAndOpensTheChosenFile)
 {
     QStringList filters;
     QString selected;
-    whenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        filters = dialog->nameFilters();
-        selected = dialog->selectedNameFilter();
-        dialog->selectFile(QString::fromStdString(fw::fixtures::path("counter-25fps-10.04s.mp4")));
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    fw::test::whenFileDialog(QString::fromStdString(fw::fixtures::path("counter-25fps-10.04s.mp4")),
+                             [&](QFileDialog* dialog) {
+                                 filters = dialog->nameFilters();
+                                 selected = dialog->selectedNameFilter();
+                             });
     press(form->OPEN_BUTTON);
 
     ASSERT_EQ(filters.size(), 8);
