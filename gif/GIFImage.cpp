@@ -1,5 +1,6 @@
 #include "gif/GIFImage.h"
 
+#include "gif/FrameWriting.h"
 #include "gif/GIFStream.h"
 #include "gif/LZWEncoder.h"
 
@@ -110,12 +111,15 @@ TGIFVersion TGIFImage::Version() const
 {
     if (Frames.Count() == 0)
         return TGIFVersion::gvUnknown;
-    for (int i = 0; i < Frames.Count(); ++i) {
-        const TGIFSubImage& f = Frames[i];
-        if (f.LocalColorMap.SortedByUse || f.ExtensionBlocks.Count() > 0)
+    for (int i = 0; i < Frames.Count(); ++i)
+        if (NeedsVersion89a(Frames[i]))
             return TGIFVersion::gv89a;
-    }
     return TGIFVersion::gv87a;
+}
+
+bool NeedsVersion89a(const TGIFSubImage& frame)
+{
+    return frame.LocalColorMap.SortedByUse || frame.ExtensionBlocks.Count() > 0;
 }
 
 namespace {
@@ -141,7 +145,9 @@ int largestTableBits(const TGIFImage& image)
     return bits;
 }
 
-void writeFrame(TStream& stream, const TGIFSubImage& frame, int largestBits)
+}  // namespace
+
+void WriteFrame(TStream& stream, const TGIFSubImage& frame, int largestBits)
 {
     for (int i = 0; i < frame.ExtensionBlocks.Count(); ++i)
         frame.ExtensionBlocks[i].SaveToStream(stream);
@@ -164,12 +170,9 @@ void writeFrame(TStream& stream, const TGIFSubImage& frame, int largestBits)
     EncodeImageData(stream, bits, limit, frame.PixelData.data(), frame.Width(), frame.Height());
 }
 
-}  // namespace
-
-uint8_t TGIFImage::screenPackedFields() const
+uint8_t ScreenPackedFields(const TGIFColorMap& global, int largestBits)
 {
-    const TGIFColorMap& global = GlobalColorMap();
-    const int b = largestTableBits(*this);
+    const int b = largestBits;
     uint8_t packed = uint8_t((((b - 1) & 7) << 4) | ((b - 1) & 7));
     if (!global.Empty()) {
         // The size field must describe the table as written; a larger local
@@ -181,6 +184,18 @@ uint8_t TGIFImage::screenPackedFields() const
     return packed;
 }
 
+void WriteScreen(TStream& stream, TGIFVersion version, const TGIFHeader& header)
+{
+    stream.Write(version == TGIFVersion::gv89a ? "GIF89a" : "GIF87a", 6);
+    stream.WriteWord(header.ScreenWidth);
+    stream.WriteWord(header.ScreenHeight);
+    stream.WriteByte(header.PackedFields);
+    stream.WriteByte(header.BackgroundColorIndex);
+    stream.WriteByte(header.AspectRatio);
+    if (header.PackedFields & 0x80)
+        writeColorTable(stream, header.GlobalColorMap);
+}
+
 void TGIFImage::SaveToStream(TStream& stream)
 {
     Progress(this, psStarting, 0, false, msg::Saving);
@@ -188,20 +203,11 @@ void TGIFImage::SaveToStream(TStream& stream)
         const TGIFVersion version = Version();
         if (version == TGIFVersion::gvUnknown)
             throw GIFException(msg::UnsupportedVersion);
-        stream.Write(version == TGIFVersion::gv89a ? "GIF89a" : "GIF87a", 6);
-
-        ScreenHeader.PackedFields = screenPackedFields();
-        stream.WriteWord(ScreenHeader.ScreenWidth);
-        stream.WriteWord(ScreenHeader.ScreenHeight);
-        stream.WriteByte(ScreenHeader.PackedFields);
-        stream.WriteByte(ScreenHeader.BackgroundColorIndex);
-        stream.WriteByte(ScreenHeader.AspectRatio);
-        if (ScreenHeader.PackedFields & 0x80)
-            writeColorTable(stream, GlobalColorMap());
-
         const int largestBits = largestTableBits(*this);
+        ScreenHeader.PackedFields = ScreenPackedFields(GlobalColorMap(), largestBits);
+        WriteScreen(stream, version, ScreenHeader);
         for (int i = 0; i < Frames.Count(); ++i) {
-            writeFrame(stream, Frames[i], largestBits);
+            WriteFrame(stream, Frames[i], largestBits);
             Progress(&Frames, psRunning, PercentOf(i + 1, Frames.Count()), false, msg::Saving);
         }
         stream.WriteByte(0x3B);

@@ -121,7 +121,6 @@ public:
 
 private:
     void importRaster(TGIFSubImage& frame, const FrameBitmap& raster);
-    uint8_t screenPackedFields() const;
 
     mutable std::optional<FrameBitmap> rendered_;
 };

@@ -12,6 +12,18 @@ void TMemoryStream::Write(const void* data, size_t size)
     bytes_.insert(bytes_.end(), p, p + size);
 }
 
+void TStream::Overwrite(size_t, const void*, size_t)
+{
+    throw std::logic_error("this stream cannot be rewritten");
+}
+
+void TMemoryStream::Overwrite(size_t offset, const void* data, size_t size)
+{
+    if (offset + size > bytes_.size())
+        throw std::out_of_range("overwrite past the end of the stream");
+    std::memcpy(bytes_.data() + offset, data, size);
+}
+
 static std::runtime_error fileError(const char* what, const std::string& path)
 {
     return std::runtime_error(std::string(what) + " \"" + path + "\": " + std::strerror(errno));
@@ -33,6 +45,13 @@ TFileStream::~TFileStream()
 void TFileStream::Write(const void* data, size_t size)
 {
     if (!file_ || std::fwrite(data, 1, size, file_) != size)
+        throw fileError("Cannot write file", path_);
+}
+
+void TFileStream::Overwrite(size_t offset, const void* data, size_t size)
+{
+    if (!file_ || fseeko(file_, off_t(offset), SEEK_SET) != 0 || std::fwrite(data, 1, size, file_) != size ||
+        fseeko(file_, 0, SEEK_END) != 0)
         throw fileError("Cannot write file", path_);
 }
 

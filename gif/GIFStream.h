@@ -14,6 +14,9 @@ public:
     virtual ~TStream() = default;
     // Writes all bytes or throws std::runtime_error.
     virtual void Write(const void* data, size_t size) = 0;
+    // Overwrites bytes already written at `offset`; later writes still append.
+    // A sink that cannot go back throws std::logic_error.
+    virtual void Overwrite(size_t offset, const void* data, size_t size);
     void WriteByte(uint8_t b) { Write(&b, 1); }
     void WriteWord(uint16_t w)
     {
@@ -25,6 +28,7 @@ public:
 class TMemoryStream : public TStream {
 public:
     void Write(const void* data, size_t size) override;
+    void Overwrite(size_t offset, const void* data, size_t size) override;
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
 private:
@@ -40,6 +44,7 @@ public:
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
     void Write(const void* data, size_t size) override;
+    void Overwrite(size_t offset, const void* data, size_t size) override;
     // Flushes and closes, reporting a late write error; the destructor cannot.
     void Close();
 

@@ -1,4 +1,5 @@
 // Rewriting an animation's frames to make the file smaller.
+#include "gif/FrameOptimizing.h"
 #include "gif/GIFImage.h"
 
 #include <algorithm>
@@ -68,8 +69,9 @@ TGIFGraphicControlExtension& controlExtensionOf(TGIFSubImage& frame)
     return frame.ExtensionBlocks.Add(std::make_unique<TGIFGraphicControlExtension>(frame));
 }
 
-// Pixels of `frame` that show what `ref` already shows become transparent.
-void mergeAgainst(TGIFSubImage& frame, const TGIFSubImage* ref)
+}  // namespace
+
+void MergeAgainst(TGIFSubImage& frame, const TGIFSubImage* ref)
 {
     if (frame.Empty() || !ref || ref->Empty() || disposesToBackgroundOrPrevious(*ref))
         return;
@@ -109,9 +111,7 @@ void mergeAgainst(TGIFSubImage& frame, const TGIFSubImage* ref)
     frame.CachedBitmap.reset();
 }
 
-// Shrinks a transparent frame to the rectangle holding its visible pixels;
-// a wholly transparent frame is cleared.
-void cropToVisible(TGIFSubImage& frame)
+void CropToVisible(TGIFSubImage& frame)
 {
     const auto t = uint8_t(frame.TransparentIndexOrNone());
     const int w = frame.Width(), h = frame.Height();
@@ -142,6 +142,17 @@ void cropToVisible(TGIFSubImage& frame)
     frame.Crop(left, top, right - left + 1, bottom - top + 1);
 }
 
+bool DropUnusedTransparency(TGIFSubImage& f)
+{
+    if (f.HasTransparency && f.ControlExtension && !usesIndex(f, f.ControlExtension->TransparentIndex())) {
+        f.ControlExtension->SetTransparentFlag(false);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
 void destroyExtension(TGIFSubImage& frame, const TGIFExtension* ext)
 {
     for (int k = 0; k < frame.ExtensionBlocks.Count(); ++k) {
@@ -151,6 +162,28 @@ void destroyExtension(TGIFSubImage& frame, const TGIFExtension* ext)
         }
     }
 }
+
+}  // namespace
+
+bool RemoveNeedlessBlocks(TGIFSubImage& f, bool firstOfSeveral, bool single)
+{
+    for (int k = f.ExtensionBlocks.Count() - 1; k >= 0; --k) {
+        const TGIFExtension* ext = &f.ExtensionBlocks[k];
+        const bool keptLoop = dynamic_cast<const TGIFAppExtNSLoop*>(ext) && firstOfSeveral;
+        if (!keptLoop && (dynamic_cast<const TGIFApplicationExtension*>(ext) ||
+                          dynamic_cast<const TGIFCommentExtension*>(ext) ||
+                          dynamic_cast<const TGIFTextExtension*>(ext)))
+            f.ExtensionBlocks.Delete(k);
+    }
+    if (const TGIFGraphicControlExtension* c = f.ControlExtension) {
+        if ((c->DelayCentiseconds == 0 || single) && !c->TransparentFlag() && !c->UserInputFlag() &&
+            (c->DisposalMethod() < 2 || single))
+            destroyExtension(f, c);
+    }
+    return f.Empty() && f.ExtensionBlocks.Count() == 0;
+}
+
+namespace {
 
 // One OptimizeFrames run: its steps in order, and the progress count that
 // advances by one per frame and step (six steps, so 6 x frames in all).
@@ -209,11 +242,8 @@ private:
     {
         for (int i = 0; i < frames_.Count(); ++i) {
             ++done_;
-            TGIFSubImage& f = frames_[i];
-            if (f.HasTransparency && f.ControlExtension && !usesIndex(f, f.ControlExtension->TransparentIndex())) {
-                f.ControlExtension->SetTransparentFlag(false);
+            if (DropUnusedTransparency(frames_[i]))
                 report();
-            }
         }
     }
 
@@ -246,7 +276,7 @@ private:
             int j = i - 1;
             while (j > 0 && frames_[j].ControlExtension && frames_[j].ControlExtension->DisposalMethod() == 3)
                 --j;
-            mergeAgainst(frames_[i], &frames_[j]);
+            MergeAgainst(frames_[i], &frames_[j]);
             report();
         }
     }
@@ -259,7 +289,7 @@ private:
             if (f.Empty() || !f.HasTransparency)
                 continue;
             const uint16_t delay = f.ControlExtension ? f.ControlExtension->DelayCentiseconds : 0;
-            cropToVisible(f);
+            CropToVisible(f);
             if (f.Empty()) {
                 // The dropped frame's display time stays with the frame shown instead.
                 if (i > 0 && frames_[i - 1].ControlExtension)
@@ -273,22 +303,8 @@ private:
     void removeNeedlessBlocksAndFrames()
     {
         for (int i = frames_.Count() - 1; i >= 0; --i) {
-            TGIFSubImage& f = frames_[i];
-            for (int k = f.ExtensionBlocks.Count() - 1; k >= 0; --k) {
-                const TGIFExtension* ext = &f.ExtensionBlocks[k];
-                const bool keptLoop = dynamic_cast<const TGIFAppExtNSLoop*>(ext) && i == 0 && frames_.Count() > 1;
-                if (!keptLoop && (dynamic_cast<const TGIFApplicationExtension*>(ext) ||
-                                  dynamic_cast<const TGIFCommentExtension*>(ext) ||
-                                  dynamic_cast<const TGIFTextExtension*>(ext)))
-                    f.ExtensionBlocks.Delete(k);
-            }
             const bool single = frames_.Count() == 1;
-            if (const TGIFGraphicControlExtension* c = f.ControlExtension) {
-                if ((c->DelayCentiseconds == 0 || single) && !c->TransparentFlag() && !c->UserInputFlag() &&
-                    (c->DisposalMethod() < 2 || single))
-                    destroyExtension(f, c);
-            }
-            if (f.Empty() && f.ExtensionBlocks.Count() == 0)
+            if (RemoveNeedlessBlocks(frames_[i], i == 0 && !single, single))
                 frames_.Delete(i);
         }
         report();

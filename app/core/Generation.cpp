@@ -12,6 +12,8 @@
 #include "app/core/TVWall.h"
 #include "gif/ColorReduction.h"
 #include "gif/GIFImage.h"
+#include "gif/GIFStream.h"
+#include "gif/StreamingWriter.h"
 #include "platform/imaging/AtomicFile.h"
 #include "platform/imaging/Quantizer.h"
 
@@ -79,38 +81,24 @@ public:
         }
     }
 
-    bool empty() const { return strip_.empty() && image_.Frames.Count() == 0; }
+    bool empty() const { return appended_ == 0 && strip_.empty(); }
 
-    // Builds the final image and writes it to path; false when it could not be written.
-    // False when the file could not be written, with the reason, naming the file, in `why`.
+    // Writes the animation to path, frames streamed as they are finished for
+    // the shared palette. False when the file could not be written, with the
+    // reason, naming the file, in `why`.
     bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator,
               std::string& why)
     {
-        if (sharedPalette_) {
-            host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
-            host.gaugeValue(0);
-            host.processPendingMessages();
-            host.setBusyCursor(true);
-            assembleSharedPalette(choices, host);
-            image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foReduceColors, gif::rdNone, 8,
-                                  gif::dkNearest);
-        } else {
-            image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps |
-                                      gif::foReduceColors,
-                                  gif::rdNone, 8, gif::dkNearest);
-            image_.BuildGlobalColorMap();
-        }
-        image_.OnProgress = [&generator](const void*, gif::TProgressStage stage, int percent, bool,
-                                         const gif::TRect&, const std::string&) {
-            generator.gifProgress(stage, percent);
-        };
         bool ok = true;
         try {
             // Written beside the target and moved over it when complete, so a
             // failed save never leaves a broken file or spoils an existing one.
             imaging::AtomicFile file(path);
             try {
-                image_.SaveToFile(file.tempPath());
+                if (sharedPalette_)
+                    writeSharedPalette(file.tempPath(), choices, host);
+                else
+                    writeOwnPalettes(file.tempPath(), generator);
             } catch (const std::exception& e) {
                 // The user knows the file by its own name, not the temporary one.
                 why = e.what();
@@ -124,19 +112,16 @@ public:
                 why = e.what();
             ok = false;
         }
-        if (sharedPalette_)
-            host.setBusyCursor(false);
         return ok;
     }
 
 private:
     void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
     {
-        const int i = image_.AddFrame(picture);
-        gif::TGIFSubImage& frame = image_.Frames[i];
+        gif::TGIFSubImage& frame = image_.Frames[image_.AddFrame(picture)];
         // The frame's pixels are what is written; its import cache would hold every frame twice.
         frame.CachedBitmap.reset();
-        if (choices.cycle != kCycleOnce && i == 0) {
+        if (choices.cycle != kCycleOnce && appended_++ == 0) {
             auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
             loop->LoopCount = uint16_t(choices.loopSetting);
             frame.ExtensionBlocks.Add(std::move(loop));
@@ -146,12 +131,38 @@ private:
         frame.ExtensionBlocks.Add(std::move(control));
     }
 
-    // One palette of at most 256 colours for the whole strip of frames; each
-    // frame, remapped to it, carries only its colours.
-    void assembleSharedPalette(OutputChoices& choices, GenerationHost& host)
+    // Every frame has its own table; they are merged into a global one, so
+    // the whole image is built before it is written.
+    void writeOwnPalettes(const std::string& tempPath, OutputGenerator& generator)
     {
+        image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps | gif::foReduceColors,
+                              gif::rdNone, 8, gif::dkNearest);
+        image_.BuildGlobalColorMap();
+        image_.OnProgress = [&generator](const void*, gif::TProgressStage stage, int percent, bool,
+                                         const gif::TRect&, const std::string&) {
+            generator.gifProgress(stage, percent);
+        };
+        image_.SaveToFile(tempPath);
+    }
+
+    // One palette of at most 256 colours for the whole strip of frames; each
+    // frame, remapped to it, carries only its colours and is written as soon
+    // as it is final.
+    void writeSharedPalette(const std::string& tempPath, OutputChoices& choices, GenerationHost& host)
+    {
+        host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
+        host.gaugeValue(0);
+        host.processPendingMessages();
+        host.setBusyCursor(true);
+        struct BusyEnd {
+            GenerationHost& host;
+            ~BusyEnd() { host.setBusyCursor(false); }
+        } busyEnd{host};
+
         palette_->makePalette();
         const bool dither = image_.DitherKind != gif::dkNearest;
+        gif::TFileStream file(tempPath);
+        gif::TGIFStreamingWriter writer(image_, file, gif::foCrop | gif::foMerge | gif::foCleanup);
         FrameBitmap band;
         for (size_t n = 0; n < strip_.size(); ++n) {
             strip_.take(n, band);
@@ -159,12 +170,16 @@ private:
             host.gaugeValue(int(n));
             host.waitPumping(10);
             append(indexed, choices, host);
+            writer.FrameAdded();
             host.waitPumping(50);
         }
+        writer.Finish();
+        file.Close();
     }
 
     gif::TGIFImage image_;
     bool sharedPalette_;
+    int appended_ = 0;
     std::optional<imaging::Quantizer> palette_;
     FrameSpool strip_;
 };

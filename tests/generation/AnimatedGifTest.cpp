@@ -11,7 +11,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <csignal>
+#include <fstream>
 #include <set>
+#include <sys/resource.h>
 #include <filesystem>
 
 using namespace fw;
@@ -352,5 +355,41 @@ TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
         const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / double(samples)));
         EXPECT_GE(psnr, c.minimumPsnr);
         std::printf("  %-33s PSNR %.1f dB against ffmpeg\n", name.c_str(), psnr);
+    }
+}
+
+// The GIF is written as its frames are finished; a write that fails on the way
+// leaves neither a partial file nor a spoilt earlier one.
+TEST(AnimatedGif, WriteFailingMidwayKeepsTheEarlierFileAndLeavesNoOther)
+{
+    for (const int reduction : {0, 2}) {
+        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 8, 5);
+        const std::string target = g.dir.file("clip.gif");
+        std::ofstream(target) << "earlier";
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;
+        choices.format = OutputFormat::AnimatedGif;
+        choices.colorReduction = reduction;
+
+        // Files past 4 KB cannot grow: the write fails part way.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const GenerationSummary summary = g.generate(host, choices);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_TRUE(summary.written.empty()) << reduction;
+        ASSERT_EQ(summary.failures.size(), 1u) << reduction;
+        EXPECT_NE(summary.failures[0].find(target), std::string::npos) << summary.failures[0];
+        EXPECT_EQ(readFile(target), (std::vector<uint8_t>{'e', 'a', 'r', 'l', 'i', 'e', 'r'})) << reduction;
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(g.dir.path()))
+            names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, (std::set<std::string>{"clip.gif", "clip.mp4"})) << reduction;
     }
 }
