@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang's libFuzzer (ASan + UBSan) in build-fuzz and
 # runs them for as long as asked:
 #   tools/fuzz.sh [SECONDS_EACH] [TARGET...]     (default 600 s each, every target)
-# Targets: gif_engine text_fields convert_options settings_files help_file.
+# Targets: gif_engine text_fields convert_options settings_files help_file uninstall_list.
 # New interesting inputs collect in build-fuzz/fuzz/found/<target>; a crash is
 # saved as build-fuzz/fuzz/crash-* and the run stops. Put the input that crashed
 # into fuzz/corpus/<target>/ with the fix, so CI replays it from then on.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(gif_engine text_fields convert_options settings_files help_file)
+((${#targets[@]})) || targets=(gif_engine text_fields convert_options settings_files help_file uninstall_list)
 
 [ -f build-fuzz/build.ninja ] ||
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

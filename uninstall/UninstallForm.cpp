@@ -11,6 +11,7 @@
 #include "setup/kit/ProductArt.h"
 #include "setup/kit/Pump.h"
 #include "setup/kit/TipBox.h"
+#include "uninstall/UninstallList.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -171,22 +172,14 @@ void TUninstallForm::refuse(const QString& text)
     showMessage(nullptr, kUninstallTitle, text, QMessageBox::NoIcon, QMessageBox::Ok);
 }
 
-// Lines end with CR LF; a last line without one still counts.
+// The window keeps the lines in its hidden list box, header first.
 bool TUninstallForm::loadList(const QString& file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
+    UninstallList list;
+    const bool ok = list.load(file);
     ListBox1->clear();
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ListBox1->addItem(QFile::decodeName(line));
-    }
-    return ListBox1->count() > 0 && ListBox1->item(0)->text() == kListHeader;
+    ListBox1->addItems(list.lines());
+    return ok;
 }
 
 void TUninstallForm::showEvent(QShowEvent* event)
