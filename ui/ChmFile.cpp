@@ -1,5 +1,7 @@
 #include "ui/ChmFile.h"
 
+#include "ui/ChmDirectory.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -41,8 +43,11 @@ bool blocksAreSane(chmFile* handle)
 
 } // namespace
 
-ChmFile::ChmFile(const QString& path) : handle_(chm_open(QFile::encodeName(path).constData()))
+ChmFile::ChmFile(const QString& path)
 {
+    if (!chmDirectoryIsSound(path))
+        return;
+    handle_ = chm_open(QFile::encodeName(path).constData());
     if (handle_ && !blocksAreSane(handle_)) {
         chm_close(handle_);
         handle_ = nullptr;

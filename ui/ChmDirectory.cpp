@@ -1,0 +1,289 @@
+#include "ui/ChmDirectory.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace fw::ui {
+namespace {
+
+// The layout libchm reads: the file header names the directory; the
+// directory's header gives the page size and the first index and listing
+// pages; pages follow it, each "PMGL" (a listing, linked to the next) or
+// "PMGI" (an index, whose entries name pages further down).
+constexpr qint64 kFileHeaderSize = 0x58;
+constexpr qint64 kDirectoryOffsetAt = 0x48;
+constexpr qint64 kDirectoryHeaderSize = 0x54;
+constexpr qint64 kListingHeaderSize = 0x14;
+constexpr qint64 kIndexHeaderSize = 0x08;
+
+// libchm's longest object name.
+constexpr qsizetype kLongestPath = 512;
+// The bound on a walk down the index; the index is known to end by then.
+constexpr int kMostIndexSteps = 1 << 20;
+
+// The entries of a page: names and numbers, the numbers seven bits a byte,
+// the highest first, up to the free space the page's header declares.
+class Entries {
+public:
+    Entries(const QByteArray& page, quint32 pageSize, qint64 headerSize)
+        : at_(reinterpret_cast<const uint8_t*>(page.constData()) + headerSize)
+    {
+        const quint32 freeSpace = qFromLittleEndian<quint32>(page.constData() + 0x04);
+        end_ = freeSpace > pageSize - headerSize ? at_ : reinterpret_cast<const uint8_t*>(page.constData()) + pageSize - freeSpace;
+    }
+
+    bool number(uint64_t& value)
+    {
+        value = 0;
+        while (at_ < end_) {
+            const uint8_t byte = *at_++;
+            value = value << 7 | (byte & 0x7F);
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    }
+
+    bool name(QByteArray& name)
+    {
+        uint64_t length = 0;
+        if (at_ >= end_ || !number(length) || length > uint64_t(end_ - at_))
+            return false;
+        name = QByteArray(reinterpret_cast<const char*>(at_), qsizetype(length));
+        at_ += length;
+        return true;
+    }
+
+private:
+    const uint8_t* at_;
+    const uint8_t* end_;
+};
+
+class Directory {
+public:
+    explicit Directory(QFile& file) : file_(file) {}
+
+    bool open()
+    {
+        const QByteArray head = readAt(0, kFileHeaderSize);
+        if (head.size() != kFileHeaderSize || !head.startsWith("ITSF"))
+            return true; // libchm refuses it by itself
+        const quint64 offset = qFromLittleEndian<quint64>(head.constData() + kDirectoryOffsetAt);
+        if (offset > quint64(file_.size()))
+            return true;
+        const QByteArray dir = readAt(qint64(offset), kDirectoryHeaderSize);
+        if (dir.size() != kDirectoryHeaderSize || !dir.startsWith("ITSP"))
+            return true;
+        const qint32 headerSize = qFromLittleEndian<qint32>(dir.constData() + 0x08);
+        pageSize_ = qFromLittleEndian<quint32>(dir.constData() + 0x10);
+        root_ = qFromLittleEndian<qint32>(dir.constData() + 0x1C);
+        head_ = qFromLittleEndian<qint32>(dir.constData() + 0x20);
+        if (root_ <= -1)
+            root_ = head_;
+        pagesAt_ = qint64(offset) + headerSize;
+        // The content section follows the directory unless the header says where.
+        const quint32 version = qFromLittleEndian<quint32>(head.constData() + 0x04);
+        const QByteArray contentAt = readAt(0x58, 8);
+        contentAt_ = version >= 3 && contentAt.size() == 8
+                         ? qFromLittleEndian<quint64>(contentAt.constData())
+                         : offset + qFromLittleEndian<quint64>(head.constData() + 0x50);
+        valid_ = true;
+        return true;
+    }
+
+    // libchm reads a whole page into a buffer of the page size and then its
+    // header: a page smaller than a header is read past its end.
+    bool pageSizeIsSane() const { return !valid_ || (pageSize_ >= kListingHeaderSize && pageSize_ <= (1u << 20)); }
+
+    // The listing pages form a chain ending in -1 and visiting no page twice.
+    bool listingEnds()
+    {
+        if (!valid_)
+            return true;
+        std::unordered_set<qint32> seen;
+        for (qint32 at = head_; at != -1;) {
+            if (!seen.insert(at).second)
+                return false;
+            const QByteArray page = pageAt(at);
+            if (page.isEmpty())
+                return false;
+            if (!page.startsWith("PMGL"))
+                return true; // libchm stops there
+            at = qFromLittleEndian<qint32>(page.constData() + 0x10);
+        }
+        return true;
+    }
+
+    // No walk down the index pages comes back to a page already on the way.
+    bool indexEnds()
+    {
+        if (!valid_)
+            return true;
+        enum State { OnTheWay, Done };
+        std::unordered_map<qint32, State> state;
+        // Depth-first with an explicit stack: a crafted index can be deep.
+        struct Step {
+            qint32 page;
+            std::vector<qint32> next;
+            size_t taken = 0;
+        };
+        std::vector<Step> stack;
+        auto enter = [&](qint32 page) {
+            state[page] = OnTheWay;
+            stack.push_back({page, successors(page)});
+        };
+        if (root_ != -1)
+            enter(root_);
+        while (!stack.empty()) {
+            Step& step = stack.back();
+            if (step.taken == step.next.size()) {
+                state[step.page] = Done;
+                stack.pop_back();
+                continue;
+            }
+            const qint32 next = step.next[step.taken++];
+            if (pageAt(next).isEmpty())
+                return false;
+            const auto found = state.find(next);
+            if (found == state.end())
+                enter(next);
+            else if (found->second == OnTheWay)
+                return false;
+        }
+        return true;
+    }
+
+    // libchm divides by the window size and the blocks per reset that the
+    // compression's control data declare, before it looks at anything else
+    // in them: a file declaring zero for either would end the program.
+    bool compressionIsSane()
+    {
+        if (!valid_)
+            return true;
+        const auto unit = resolve("::DataSpace/Storage/MSCompressed/ControlData");
+        if (!unit || unit->section != 0 || unit->length < 0x18)
+            return true; // libchm reads nothing compressed then
+        const QByteArray data = readAt(qint64(contentAt_ + unit->start), 0x18);
+        if (data.size() != 0x18)
+            return true;
+        const quint32 version = qFromLittleEndian<quint32>(data.constData() + 0x08);
+        quint32 resetInterval = qFromLittleEndian<quint32>(data.constData() + 0x0C);
+        quint32 windowSize = qFromLittleEndian<quint32>(data.constData() + 0x10);
+        const quint32 windowsPerReset = qFromLittleEndian<quint32>(data.constData() + 0x14);
+        if (version == 2) { // in units of 32 KiB, counted in 32 bits as libchm does
+            resetInterval *= 0x8000;
+            windowSize *= 0x8000;
+        }
+        return windowSize / 2 != 0 && resetInterval / (windowSize / 2) * windowsPerReset != 0;
+    }
+
+private:
+    struct Unit {
+        uint64_t section = 0;
+        uint64_t start = 0;
+        uint64_t length = 0;
+    };
+
+    // An object's place as libchm finds it: down the index by name to a
+    // listing page, then along its entries. Only called once the index is
+    // known to end.
+    std::optional<Unit> resolve(const QByteArray& name)
+    {
+        qint32 at = root_;
+        for (int steps = 0; at != -1 && steps <= kMostIndexSteps; ++steps) {
+            const QByteArray page = pageAt(at);
+            if (page.isEmpty())
+                return std::nullopt;
+            const bool listing = page.startsWith("PMGL");
+            if (!listing && !page.startsWith("PMGI"))
+                return std::nullopt;
+            Entries entries(page, pageSize_, listing ? kListingHeaderSize : kIndexHeaderSize);
+            qint32 next = -1;
+            QByteArray entry;
+            while (entries.name(entry)) {
+                if (entry.size() > kLongestPath)
+                    break; // libchm gives up on the page there
+                if (listing) {
+                    Unit unit;
+                    if (!entries.number(unit.section) || !entries.number(unit.start) || !entries.number(unit.length))
+                        return std::nullopt;
+                    if (qstricmp(entry.constData(), name.constData()) == 0)
+                        return unit;
+                } else {
+                    if (qstricmp(entry.constData(), name.constData()) > 0)
+                        break;
+                    uint64_t target = 0;
+                    if (!entries.number(target))
+                        break;
+                    next = qint32(target);
+                }
+            }
+            if (listing)
+                return std::nullopt;
+            at = next;
+        }
+        return std::nullopt;
+    }
+
+    QByteArray readAt(qint64 offset, qint64 size)
+    {
+        if (offset < 0 || !file_.seek(offset))
+            return {};
+        return file_.read(size);
+    }
+
+    // Empty for a page outside the file: libchm's page arithmetic may wrap
+    // round to a page inside it, so a link there is a damaged file.
+    QByteArray pageAt(qint32 page)
+    {
+        if (page < 0)
+            return {};
+        const QByteArray bytes = readAt(pagesAt_ + qint64(page) * pageSize_, pageSize_);
+        return bytes.size() == qint64(pageSize_) ? bytes : QByteArray();
+    }
+
+    // The pages an index page can lead to: one per entry, as libchm picks
+    // among them by name. A listing or unreadable page leads nowhere.
+    std::vector<qint32> successors(qint32 page)
+    {
+        std::vector<qint32> next;
+        const QByteArray bytes = pageAt(page);
+        if (bytes.isEmpty() || !bytes.startsWith("PMGI"))
+            return next;
+        Entries entries(bytes, pageSize_, kIndexHeaderSize);
+        QByteArray name;
+        uint64_t target = 0;
+        while (entries.name(name) && entries.number(target))
+            if (qint32(target) != -1)
+                next.push_back(qint32(target));
+        return next;
+    }
+
+    QFile& file_;
+    bool valid_ = false;
+    quint32 pageSize_ = 0;
+    qint32 root_ = -1;
+    qint32 head_ = -1;
+    qint64 pagesAt_ = 0;
+    quint64 contentAt_ = 0;
+};
+
+} // namespace
+
+bool chmDirectoryIsSound(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // libchm reports that itself
+    Directory directory(file);
+    return directory.open() && directory.pageSizeIsSane() && directory.listingEnds() && directory.indexEnds()
+           && directory.compressionIsSane();
+}
+
+} // namespace fw::ui
