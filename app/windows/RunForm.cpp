@@ -1,6 +1,7 @@
 #include "app/windows/RunForm.h"
 
 #include "app/core/DelayText.h"
+#include "app/core/FailureReport.h"
 #include "app/core/Generation.h"
 #include "app/core/ProgramFolder.h"
 #include "app/windows/MainForm.h"
@@ -14,7 +15,9 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 
 namespace fw {
@@ -483,15 +486,29 @@ void TRUN_FORM::VekButton1Click()
         OutputChoices choices = outputChoices();
         generator_ = &generator;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        generator.generateOutput(choices);
+        const GenerationSummary summary = generator.generateOutput(choices);
         QApplication::restoreOverrideCursor();
         generator_ = nullptr;
+        showFailures(summary);
     }
     OutputSettings settings;
     settings.outputDir = Edit1->text().toStdString();
     settings.outputOption = RadioButton2->isChecked() ? "1" : "0";
     settings.outputFormat = ComboBox1->currentIndex();
     settingsWritten_ = writeOutputSettings(settingsPlaces_, settings);
+}
+
+// The run's own messages say it ended; which files failed, and why, is told here.
+void TRUN_FORM::showFailures(const GenerationSummary& summary)
+{
+    const FailureReport report =
+        failureReport(summary, QFileInfo(QString::fromStdString(clip_->lastOutputPath)).path().toStdString());
+    if (report.text.empty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Framewright"), QString::fromStdString(report.text),
+                    QMessageBox::Ok, this);
+    box.setDetailedText(QString::fromStdString(report.details));
+    box.exec();
 }
 
 void TRUN_FORM::VekButton2Click()

@@ -26,6 +26,7 @@
 namespace fw {
 
 class OutputGenerator;
+struct GenerationSummary;
 class TFFDecoder;
 struct ClipState;
 
@@ -191,6 +192,7 @@ private:
     void stripChanged(const StripChange& change, bool toEnd);
     void trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd);
     void setPlaying(bool playing);
+    void showFailures(const GenerationSummary& summary);
 
     TFFDecoder* decoder_ = nullptr;
     ClipState* clip_ = nullptr;

@@ -1,8 +1,12 @@
 #include "OutputWindowSupport.h"
 
 #include "app/core/Generation.h"
+#include "app/core/OverwriteQuestion.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QTimer>
 
 using namespace fw;
 using namespace fw::test;
@@ -137,4 +141,78 @@ TEST_F(OutputWindowTest, TrimmedSelectionWritesExactlyItsFrames)
     EXPECT_EQ(frameNumber(11), 125 + 25 * 13);
     for (size_t i = 0; i < screens.size(); ++i)
         EXPECT_EQ(frameNumber(i), 175 + 25 * int(i)) << i;
+}
+
+// Files that cannot be written (a folder stands where each should go) are
+// named with the reason once the run ends, whether or not others were written.
+TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
+{
+    struct Case {
+        int format;                        // the format list's item
+        std::vector<std::string> blocked;  // names taken by folders
+        std::string headline;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {2, {"clip03.jpg", "clip07.jpg"}, "2 of 11 files could not be written:",
+         {"clip00.jpg", "clip01.jpg", "clip02.jpg", "clip04.jpg", "clip05.jpg", "clip06.jpg", "clip08.jpg",
+          "clip09.jpg", "clip10.jpg"}},
+        {0, {"clip.gif"}, "The file could not be written:", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headline);
+        GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
+        TRUN_FORM& w = openOn(g);
+        click(w.RadioButton2);
+        const std::string out = g.dir.file("out");
+        for (const std::string& name : c.blocked)
+            fs::create_directories(out + "/" + name);
+        w.Edit1->setText(QString::fromStdString(out));
+        choose(w.ComboBox1, c.format);
+
+        // Yes to writing over what is there, no to opening the folder; the
+        // report is read and closed.
+        std::vector<std::string> questions;
+        std::string report;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                report = box->text().toStdString();
+                box->accept();
+            } else if (sure_Form->isVisible() && QApplication::activeModalWidget() == sure_Form) {
+                questions.push_back(sure_text.toStdString());
+                const bool overwrite = sure_text.contains(kOverwriteText);
+                auto* button = overwrite ? sure_Form->OK_button : sure_Form->cancel_button;
+                QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+            }
+        });
+        answer.start(20);
+        click(w.VekButton1);
+
+        const std::string ended = c.written.empty() ? kPathDisabledText : kFinishText;
+        ASSERT_FALSE(questions.empty());
+        EXPECT_EQ(questions.back(), ended);
+        std::vector<std::string> lines;
+        for (size_t at = 0, next; at <= report.size(); at = next + 1) {
+            next = std::min(report.find('\n', at), report.size());
+            lines.push_back(report.substr(at, next - at));
+        }
+        ASSERT_GE(lines.size(), 1 + c.blocked.size()) << report;
+        EXPECT_EQ(lines[0], c.headline);
+        for (size_t i = 0; i < c.blocked.size(); ++i) {
+            // The file by its name alone, and the system's reason.
+            EXPECT_NE(lines[1 + i].find('"' + c.blocked[i] + "\": Is a directory"), std::string::npos) << report;
+            EXPECT_EQ(lines[1 + i].find(out), std::string::npos) << report;
+        }
+        EXPECT_EQ(!c.written.empty(), report.find("The other files were written.") != std::string::npos) << report;
+        auto present = filesIn(out);
+        for (const std::string& name : c.blocked) {
+            EXPECT_TRUE(fs::is_directory(out + "/" + name)) << "what stood there is left as it was";
+            present.erase(std::remove(present.begin(), present.end(), name), present.end());
+        }
+        EXPECT_EQ(present, c.written);
+        EXPECT_TRUE(w.isEnabled());
+        click(w.VekButton2);
+    }
 }
