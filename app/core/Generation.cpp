@@ -1,6 +1,8 @@
 #include "app/core/Generation.h"
 
+#include "app/core/AheadQueue.h"
 #include "app/core/ClipState.h"
+#include "app/core/DecodeAheadFeed.h"
 #include "app/core/FrameGrabber.h"
 #include "app/core/FrameSpool.h"
 #include "app/core/FrameList.h"
@@ -55,6 +57,9 @@ constexpr size_t kStripMemoryBudget = size_t(128) << 20;
 // One colour fewer than a GIF table holds, so the optimiser can still give a
 // frame its transparent colour and keep only what changed.
 constexpr int kSharedPaletteColours = 255;
+
+// Remapped frames waiting to be written.
+constexpr size_t kRemappedAhead = 3;
 
 // The animated GIF under construction, with its shared-palette strip when
 // every frame is to share one palette.
@@ -163,11 +168,19 @@ private:
         const bool dither = image_.DitherKind != gif::dkNearest;
         gif::TFileStream file(tempPath);
         gif::TGIFStreamingWriter writer(image_, file, gif::foCrop | gif::foMerge | gif::foCleanup);
-        FrameBitmap band;
-        for (size_t n = 0; n < strip_.size(); ++n) {
-            strip_.take(n, band);
-            const FrameBitmap indexed = palette_->remap(band, dither);
-            host.gaugeValue(int(n));
+        // Frames are remapped on a thread of their own while the ones before are optimised and written.
+        size_t taken = 0;
+        AheadQueue<FrameBitmap> remapped(kRemappedAhead, [&](FrameBitmap& indexed) {
+            if (taken == strip_.size())
+                return false;
+            FrameBitmap band;
+            strip_.take(taken++, band);
+            indexed = palette_->remap(band, dither);
+            return true;
+        });
+        FrameBitmap indexed;
+        for (int n = 0; remapped.next(indexed); ++n) {
+            host.gaugeValue(n);
             host.waitPumping(10);
             append(indexed, choices, host);
             writer.FrameAdded();
@@ -231,8 +244,9 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     // Decoding starts at the first frame the run writes, not at the seek target.
     const auto firstInRange = std::find_if(frames_.records.begin(), frames_.records.end(),
                                            [](const FrameRecord& r) { return r.inRange; });
-    decoderFeed_.startAt(frameOfRecord(rule, firstInRange - frames_.records.begin()));
-    feed_->seek(rule.seekTargetUs());
+    const int64_t firstFrame = frameOfRecord(rule, firstInRange - frames_.records.begin());
+    if (feed_)
+        feed_->seek(rule.seekTargetUs());
 
     int total = int(std::count_if(frames_.records.begin(), frames_.records.end(),
                                   [](const FrameRecord& r) { return r.inRange; }));
@@ -258,6 +272,17 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         host_.gaugeRange(0, total);
     }
 
+    // Frames decoded here are decoded on a thread of their own, ahead of the loop.
+    std::optional<DecodeAheadFeed> decodeAhead;
+    FrameFeed* feed = feed_;
+    if (!feed_) {
+        std::vector<bool> inRange;
+        for (const FrameRecord& r : frames_.records)
+            inRange.push_back(r.inRange);
+        decodeAhead.emplace(decoder_, clip_, rule, std::move(inRange), total, firstFrame);
+        feed = &*decodeAhead;
+    }
+
     StillWriter stills;
     FrameBitmap picture;
     int64_t v = 0;
@@ -267,14 +292,14 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         if (stopRequested_)
             break;
         host_.processPendingMessages();
-        if (feed_->endOfStream())
+        if (feed->endOfStream())
             break;
         if (!rule.takeNext()) {
-            feed_->decodeNext();
+            feed->decodeNext();
             host_.processPendingMessages();
             continue;
         }
-        if (!feed_->decodeNext())
+        if (!feed->decodeNext())
             break;
         if (v >= frames_.count())
             break;
@@ -313,7 +338,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         ++u;
         host_.gaugeValue(u);
         try {
-            feed_->processed(v - 1, picture);
+            feed->processed(v - 1, picture);
             host_.processPendingMessages();
             if (wallLayout) {
                 const TVWall::Placement placement = wall.placeOnWall(picture, u >= total);
@@ -339,6 +364,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         if (u >= total)
             break;
     }
+    decodeAhead.reset();
 
     if (stopRequested_) {
         summary.stopped = true;

@@ -34,7 +34,7 @@ struct GenerationSummary {
 class OutputGenerator {
 public:
     OutputGenerator(TFFDecoder& decoder, ClipState& clip, FrameList& frames, GenerationHost& host)
-        : decoderFeed_(decoder, clip), feed_(&decoderFeed_), clip_(clip), frames_(frames), host_(host)
+        : decoder_(decoder), clip_(clip), frames_(frames), host_(host)
     {
     }
 
@@ -53,8 +53,8 @@ public:
     void gifProgress(int stage, int percent);
 
 private:
-    RangeFeed decoderFeed_;
-    FrameFeed* feed_;
+    TFFDecoder& decoder_;
+    FrameFeed* feed_ = nullptr;  // null: the range is decoded again
     ClipState& clip_;
     FrameList& frames_;
     GenerationHost& host_;

@@ -253,3 +253,41 @@ TEST(Generation, KeptFramesGiveUpPastTheirBudget)
     grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
     EXPECT_FALSE(kept.usable());
 }
+
+// Decoding on a thread of its own, ahead of the run, gives the files that
+// decoding frame by frame in the run's loop gives.
+TEST(Generation, DecodingAheadGivesTheFilesOfDecodingInStep)
+{
+    struct Case {
+        const char* clip;
+        double startS, endS, imagesPerSecond;
+        int width, height;
+    };
+    for (const Case c : {Case{"counter-25fps-10s.mp4", 2.3, 6, 7, 161, 121}, Case{"counter-30000-1001fps.mp4", 1, 4.5, 10, 99, 75},
+                         Case{"counter-60fps.mp4", 0.5, 3, 12, 77, 57}}) {
+        for (const OutputFormat format : {OutputFormat::AnimatedGif, OutputFormat::Bmp}) {
+            GrabbedClip g(c.clip, "clip.mp4", c.startS, c.endS, c.imagesPerSecond);
+            ASSERT_TRUE(g.opened) << c.clip;
+            g.clip.outputWidth = c.width;
+            g.clip.outputHeight = c.height;
+            auto run = [&](bool inStep, const std::string& folder) {
+                fs::create_directory(g.dir.file(folder));
+                ScriptedHost host;
+                OutputChoices choices = stills(format);
+                choices.toFolder = true;
+                choices.folder = g.dir.file(folder);
+                OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+                RangeFeed stepByStep(g.decoder, g.clip);
+                if (inStep)
+                    generator.setFrameFeed(stepByStep);
+                return generator.generateOutput(choices).written;
+            };
+            const auto ahead = run(false, "ahead");
+            const auto inStep = run(true, "in-step");
+            ASSERT_FALSE(ahead.empty()) << c.clip;
+            ASSERT_EQ(ahead.size(), inStep.size()) << c.clip;
+            for (size_t i = 0; i < ahead.size(); ++i)
+                EXPECT_EQ(readFile(ahead[i]), readFile(inStep[i])) << ahead[i];
+        }
+    }
+}
