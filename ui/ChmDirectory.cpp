@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -160,8 +161,9 @@ public:
     }
 
     // libchm divides by the window size and the blocks per reset that the
-    // compression's control data declare, before it looks at anything else
-    // in them: a file declaring zero for either would end the program.
+    // compression's control data declare, and sets up its decompressor for
+    // that window, without checking either: a file declaring zero for one,
+    // or a window the decompressor does not take, would end the program.
     bool compressionIsSane()
     {
         if (!valid_)
@@ -180,7 +182,12 @@ public:
             resetInterval *= 0x8000;
             windowSize *= 0x8000;
         }
-        return windowSize / 2 != 0 && resetInterval / (windowSize / 2) * windowsPerReset != 0;
+        if (windowSize / 2 == 0 || resetInterval / (windowSize / 2) * windowsPerReset == 0)
+            return false;
+        // Its decompressor takes windows of 2^15 to 2^21 bytes and is not
+        // there at all for others, which libchm uses regardless.
+        const int windowBits = std::countr_zero(windowSize);
+        return windowBits >= 15 && windowBits <= 21;
     }
 
 private:
@@ -233,7 +240,7 @@ private:
 
     QByteArray readAt(qint64 offset, qint64 size)
     {
-        if (offset < 0 || !file_.seek(offset))
+        if (offset < 0 || offset > file_.size() || !file_.seek(offset))
             return {};
         return file_.read(size);
     }
