@@ -19,7 +19,10 @@ void resizeToOutput(FrameBitmap& picture, int videoWidth, int videoHeight, doubl
 {
     if (picture.bitsPerPixel() != 24)
         picture = picture.converted(24);
-    if (videoWidth == outputWidth && videoHeight == outputHeight)
+    // A picture stored narrower or wider than shown (non-square samples) is
+    // stretched here too, in the same single pass as the resize.
+    if (picture.width() == videoWidth && picture.height() == videoHeight && videoWidth == outputWidth &&
+        videoHeight == outputHeight)
         return;
     picture = resample(picture, int(roundHalfEven(outputWidth)), int(roundHalfEven(outputHeight)), filter);
 }

@@ -11,7 +11,8 @@ namespace fw {
 ResampleFilter resampleFilterFor(ResizeFilter filter);
 
 // Makes the picture 24-bit and, when the output size differs from the
-// video's, resamples it to round(outputWidth) x round(outputHeight).
+// video's (the size it is shown at) or the picture is not stored at that
+// size, resamples it to round(outputWidth) x round(outputHeight).
 void resizeToOutput(FrameBitmap& picture, int videoWidth, int videoHeight, double outputWidth, double outputHeight,
                     ResampleFilter filter);
 // The same with the clip's sizes and filter.

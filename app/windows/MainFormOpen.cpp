@@ -54,7 +54,7 @@ void TForm1::showFrame(const FrameBitmap& frame)
     if (displayCanvas_.width() != pixels.width() || displayCanvas_.height() != pixels.height())
         displayCanvas_.resize(pixels.width(), pixels.height(), 32);
     shownFrame_ = frame;
-    drawFrameWithEffect(displayCanvas_, shownFrame_, clip.effectName);
+    drawFrameWithEffect(displayCanvas_, shownFrame_, clip.effectName, clip.videoWidth, clip.videoHeight);
     QImage image = toQImage(displayCanvas_);
     image.setDevicePixelRatio(ratio);
     display->setPicture(image);

@@ -50,6 +50,15 @@ bool fullRange(const AVFrame* f)
     }
 }
 
+// The width a picture is shown at: its stored width stretched by the sample
+// aspect ratio to an even number of pixels; square samples keep it as it is.
+int displayedWidth(int width, AVRational sar)
+{
+    if (sar.num == sar.den)
+        return width;
+    return std::max(2, 2 * int(std::lrint(double(width) * sar.num / sar.den / 2)));
+}
+
 }  // namespace
 
 TFFDecoder::~TFFDecoder()
@@ -97,6 +106,7 @@ void TFFDecoder::close()
     halfFrameUs_ = 0;
     hasPending_ = draining_ = ready_ = eos_ = false;
     swapAxes_ = flipX_ = flipY_ = false;
+    sarNum_ = sarDen_ = 1;
     ptsUs_ = kNoTimeUs;
 }
 
@@ -129,6 +139,21 @@ void TFFDecoder::readOrientation(const AVStream* stream)
     } else if (near(0)) {
         flipY_ = m[4] < 0;
     }
+}
+
+// The stream's own ratio when it gives one, else the codec's (as FFmpeg's
+// tools choose). Ratios beyond 16:1 either way, which no camera writes and
+// which would blow pictures up to many times their stored size, are taken
+// for square.
+void TFFDecoder::readSampleAspect(const AVStream* stream)
+{
+    AVRational sar = stream->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0)
+        sar = stream->codecpar->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0 || sar.num > 16 * int64_t(sar.den) || sar.den > 16 * int64_t(sar.num))
+        sar = {1, 1};
+    sarNum_ = sar.num;
+    sarDen_ = sar.den;
 }
 
 bool TFFDecoder::OpenFile(const std::string& path)
@@ -201,6 +226,7 @@ bool TFFDecoder::OpenFile(const std::string& path)
     }
     streamStart_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     readOrientation(s);
+    readSampleAspect(s);
     const AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         halfFrameUs_ = int64_t(500000.0 * rate.den / rate.num);
@@ -270,9 +296,10 @@ bool TFFDecoder::GetVideoStreamInfo(TVideoStreamInfo& info) const
     }
     if (p->bit_rate > 0)
         info.bitRate = int32_t(std::min<int64_t>(p->bit_rate, INT32_MAX));
-    info.width = swapAxes_ ? p->height : p->width;
-    info.height = swapAxes_ ? p->width : p->height;
-    const AVRational sar = p->sample_aspect_ratio.num > 0 ? p->sample_aspect_ratio : AVRational{1, 1};
+    const AVRational sar{sarNum_, sarDen_};
+    const int shownWidth = displayedWidth(p->width, sar);
+    info.width = swapAxes_ ? p->height : shownWidth;
+    info.height = swapAxes_ ? shownWidth : p->height;
     info.displayAspect = float(double(p->width) * sar.num / (double(p->height) * sar.den));
     if (swapAxes_)
         info.displayAspect = 1 / info.displayAspect;

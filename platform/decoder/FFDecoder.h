@@ -37,7 +37,9 @@ struct TVideoStreamInfo {
     int64_t startTime = -1, startTimeUs = -1;  // stream units, microseconds
     int64_t duration = -1, durationUs = -1;    // stream units, microseconds
     int32_t bitRate = -1;
-    // As the picture is shown: width and height swap for a quarter turn.
+    // As the picture is shown: the width stretched by the sample aspect
+    // ratio (to an even number), then width and height swapped for a quarter
+    // turn. CopyPicture hands out the stored samples, turned but unstretched.
     int32_t height = -1, width = -1;
     float displayAspect = -1;
     int32_t pixelFormat = -1;
@@ -78,9 +80,11 @@ public:
 
     // 32 (BGRA, the default) or 24 (BGR) bits for CopyPicture.
     void SetOutputBitsPixel(int bits);
-    // Sets `bitmap` to the video's size and copies the last decoded picture
-    // into it, turned and mirrored as the stream's display matrix says (so
-    // as players show it); false when no picture is ready.
+    // Sets `bitmap` to the video's stored size (height and width swapped
+    // for a quarter turn) and copies the last decoded picture into it,
+    // turned and mirrored as the stream's display matrix says; false when no
+    // picture is ready. Stretching to the shown size of GetVideoStreamInfo
+    // is left to whoever scales the picture anyway, so it is resampled once.
     bool CopyPicture(FrameBitmap& bitmap);
 
     // Presentation time of the last decoded picture, microseconds from the
@@ -103,6 +107,8 @@ private:
     void freeConversionBuffer();
     // Reads the stream's display matrix into the orientation below.
     void readOrientation(const AVStream* stream);
+    // Reads the sample aspect ratio into sarNum_ / sarDen_.
+    void readSampleAspect(const AVStream* stream);
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
@@ -127,6 +133,8 @@ private:
     // How pictures are turned to be shown: rows and columns swapped, then
     // mirrored left to right and top to bottom.
     bool swapAxes_ = false, flipX_ = false, flipY_ = false;
+    // The sample aspect ratio; 1:1 when none is given.
+    int sarNum_ = 1, sarDen_ = 1;
     std::string lastError_;
 };
 

@@ -58,3 +58,47 @@ TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
 }
 
 }  // namespace
+
+// Non-square samples: the facts give the width players show (stretched to an
+// even number), the pictures stay as stored for the one resampling that
+// brings them to the output size.
+TEST(SampleAspect, FactsGiveTheShownWidthPicturesKeepTheStoredSamples)
+{
+    const struct {
+        const char* file;
+        int width, height;        // as shown
+        int storedW, storedH;     // as handed out (turned)
+        float aspect;
+    } cases[] = {
+        {"sar-wide.mp4", 136, 60, 90, 60, 90 * 1.5f / 60},       // 135 to the even number beside it
+        {"sar-narrow.mp4", 66, 60, 75, 60, 75 * 8 / 9.0f / 60},  // an odd stored width
+        {"sar-dvd.mp4", 214, 120, 180, 120, 16 / 9.0f},
+        {"sar-turned.mp4", 60, 136, 60, 90, 60 / (90 * 1.5f)},
+        {"sar-unset.mp4", 96, 64, 96, 64, 1.5f},
+    };
+    fw::TFFDecoder dec;
+    ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
+    dec.SetOutputBitsPixel(24);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
+        fw::TVideoStreamInfo info;
+        ASSERT_TRUE(dec.GetVideoStreamInfo(info));
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_FLOAT_EQ(info.displayAspect, c.aspect);
+        ASSERT_TRUE(dec.DecodeNextFrame());
+        fw::FrameBitmap picture;
+        ASSERT_TRUE(dec.CopyPicture(picture));
+        ASSERT_EQ(picture.width(), c.storedW);
+        ASSERT_EQ(picture.height(), c.storedH);
+        // FFmpeg's own decode, turned but not scaled.
+        const std::string reference = fw::test::runCommand("ffmpeg -nostdin -loglevel error -i " +
+                                                           fw::test::quoted(path(c.file)) +
+                                                           " -frames:v 1 -f rawvideo -pix_fmt bgr24 -");
+        const size_t rowBytes = size_t(c.storedW) * 3;
+        ASSERT_EQ(reference.size(), rowBytes * size_t(c.storedH));
+        for (int y = 0; y < c.storedH; ++y)
+            ASSERT_EQ(std::memcmp(picture.scanLine(y), reference.data() + size_t(y) * rowBytes, rowBytes), 0) << y;
+    }
+}

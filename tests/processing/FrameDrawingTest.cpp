@@ -52,6 +52,18 @@ TEST(DrawFrameWithEffect, FittedCentredBetweenBlackBars)
     }
 }
 
+TEST(DrawFrameWithEffect, NonSquareSamplesFittedAsShown)
+{
+    // Stored 48 x 48, shown 64 x 48: fitted as the 64 x 48 frame above, in one stretch.
+    FrameBitmap canvas = canvasOf(200, 100), frame = gradientFrame(48, 48);
+    const FrameBitmap scaled = stretchBilinear(frame, 134, 100);
+    drawFrameWithEffect(canvas, frame, "None", 64, 48);
+    EXPECT_EQ(frame, scaled);
+    EXPECT_EQ(canvas.colorAt(32, 50), 0u);
+    EXPECT_EQ(canvas.colorAt(33, 50), scaled.colorAt(0, 50));
+    EXPECT_EQ(canvas.colorAt(167, 50), 0u);
+}
+
 TEST(DrawFrameWithEffect, PreviewVariantOfTheEffect)
 {
     // "GrayScale" differs between the variants: the preview one is shown.

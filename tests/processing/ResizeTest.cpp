@@ -45,12 +45,13 @@ TEST_F(Resize, ClipChoicesDecide)
     FrameBitmap p = original;
     resizeToOutput(p, clip);
     EXPECT_EQ(p, resample(original, 20, 10, ResampleFilter::None));
-    // The video's own size: left alone, even if the picture differs.
+    // The video's own size, from a picture stored at another (non-square
+    // samples): stretched to it in one pass.
     clip.outputWidth = 64;
     clip.outputHeight = 48;
-    FrameBitmap other = detailed(30, 20);
-    resizeToOutput(other, clip);
-    EXPECT_EQ(other, detailed(30, 20));
+    FrameBitmap stored = detailed(30, 48);
+    resizeToOutput(stored, clip);
+    EXPECT_EQ(stored, resample(detailed(30, 48), 64, 48, ResampleFilter::None));
 }
 
 TEST_F(Resize, OutputSizeOfTheVideoLeavesThePictureUnscaled)
