@@ -68,15 +68,10 @@ TEST_F(ClipTest, ANonSquareSampleClipOpensWithTheShownSize)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
-        const fw::OpenResult r = open(c.file);
-        ASSERT_TRUE(r.opened()) << r.decoderError;
-        EXPECT_EQ(clip.videoWidth, c.width);
-        EXPECT_EQ(clip.videoHeight, c.height);
-        EXPECT_EQ(clip.outputWidth, c.width);  // "Original Size"
-        EXPECT_EQ(clip.outputHeight, c.height);
-        EXPECT_DOUBLE_EQ(clip.lockedAspect, double(c.width) / c.height);  // the proportion lock
-        EXPECT_EQ(r.labels.size, std::to_string(c.width) + " x " + std::to_string(c.height));
-        EXPECT_EQ(r.labels.aspect, c.aspect);
+        openAndExpectShownSize(c.file, c.width, c.height, c.aspect);
+        // The preview holds the stored samples and fits them as shown.
+        EXPECT_EQ(source.frameBitmap().width(), c.storedW);
+        EXPECT_EQ(source.frameBitmap().height(), c.storedH);
     }
 }
 

@@ -18,6 +18,31 @@ struct Case {
     int width, height;  // as shown
 };
 
+void openAndExpectFacts(fw::TFFDecoder& dec, const char* file, int width, int height, float aspect)
+{
+    ASSERT_TRUE(dec.OpenFile(path(file))) << dec.LastError();
+    fw::TVideoStreamInfo info;
+    ASSERT_TRUE(dec.GetVideoStreamInfo(info));
+    EXPECT_EQ(info.width, width);
+    EXPECT_EQ(info.height, height);
+    EXPECT_FLOAT_EQ(info.displayAspect, aspect);
+}
+
+// The picture holds the same bytes as FFmpeg's command line decodes (and turns) first.
+void expectFfmpegsFirstPicture(const fw::FrameBitmap& picture, const char* file)
+{
+    const int bits = picture.bitsPerPixel();
+    const std::string reference = fw::test::runCommand(
+        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(path(file)) + " -frames:v 1 -f rawvideo -pix_fmt " +
+        (bits == 24 ? "bgr24" : "bgra") + " -");
+    const size_t rowBytes = size_t(picture.width()) * size_t(bits / 8);
+    ASSERT_EQ(reference.size(), rowBytes * size_t(picture.height()));
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        differing += std::memcmp(picture.scanLine(y), reference.data() + size_t(y) * rowBytes, rowBytes) != 0;
+    EXPECT_EQ(differing, 0) << "rows differ";
+}
+
 // The fixtures: 96 x 64 stored, each with its own display matrix.
 constexpr Case kCases[] = {
     {"turned-0.mp4", 96, 64},   {"turned-90.mp4", 64, 96},   {"turned-180.mp4", 96, 64},
@@ -30,29 +55,16 @@ TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
     ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
-        fw::TVideoStreamInfo info;
-        ASSERT_TRUE(dec.GetVideoStreamInfo(info));
-        EXPECT_EQ(info.width, c.width);
-        EXPECT_EQ(info.height, c.height);
-        EXPECT_FLOAT_EQ(info.displayAspect, float(c.width) / float(c.height));
+        openAndExpectFacts(dec, c.file, c.width, c.height, float(c.width) / float(c.height));
         ASSERT_TRUE(dec.DecodeNextFrame());
         for (int bits : {24, 32}) {
             SCOPED_TRACE(bits);
-            const std::string reference = fw::test::runCommand(
-                "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(path(c.file)) +
-                " -frames:v 1 -f rawvideo -pix_fmt " + (bits == 24 ? "bgr24" : "bgra") + " -");
             dec.SetOutputBitsPixel(bits);
             fw::FrameBitmap picture;
             ASSERT_TRUE(dec.CopyPicture(picture));
             ASSERT_EQ(picture.width(), c.width);
             ASSERT_EQ(picture.height(), c.height);
-            const size_t rowBytes = size_t(c.width) * size_t(bits / 8);
-            ASSERT_EQ(reference.size(), rowBytes * size_t(c.height));
-            int differing = 0;
-            for (int y = 0; y < c.height; ++y)
-                differing += std::memcmp(picture.scanLine(y), reference.data() + size_t(y) * rowBytes, rowBytes) != 0;
-            EXPECT_EQ(differing, 0) << "rows differ";
+            expectFfmpegsFirstPicture(picture, c.file);
         }
     }
 }
@@ -81,24 +93,12 @@ TEST(SampleAspect, FactsGiveTheShownWidthPicturesKeepTheStoredSamples)
     dec.SetOutputBitsPixel(24);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
-        fw::TVideoStreamInfo info;
-        ASSERT_TRUE(dec.GetVideoStreamInfo(info));
-        EXPECT_EQ(info.width, c.width);
-        EXPECT_EQ(info.height, c.height);
-        EXPECT_FLOAT_EQ(info.displayAspect, c.aspect);
+        openAndExpectFacts(dec, c.file, c.width, c.height, c.aspect);
         ASSERT_TRUE(dec.DecodeNextFrame());
         fw::FrameBitmap picture;
         ASSERT_TRUE(dec.CopyPicture(picture));
         ASSERT_EQ(picture.width(), c.storedW);
         ASSERT_EQ(picture.height(), c.storedH);
-        // FFmpeg's own decode, turned but not scaled.
-        const std::string reference = fw::test::runCommand("ffmpeg -nostdin -loglevel error -i " +
-                                                           fw::test::quoted(path(c.file)) +
-                                                           " -frames:v 1 -f rawvideo -pix_fmt bgr24 -");
-        const size_t rowBytes = size_t(c.storedW) * 3;
-        ASSERT_EQ(reference.size(), rowBytes * size_t(c.storedH));
-        for (int y = 0; y < c.storedH; ++y)
-            ASSERT_EQ(std::memcmp(picture.scanLine(y), reference.data() + size_t(y) * rowBytes, rowBytes), 0) << y;
+        expectFfmpegsFirstPicture(picture, c.file);  // turned, not scaled
     }
 }
