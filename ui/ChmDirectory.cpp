@@ -28,21 +28,47 @@ constexpr qsizetype kLongestPath = 512;
 // The bound on a walk down the index; the index is known to end by then.
 constexpr int kMostIndexSteps = 1 << 20;
 
-// The entries of a page: names and numbers, the numbers seven bits a byte,
-// the highest first, up to the free space the page's header declares.
+// The entries of a page as libchm reads them: while the place is before the
+// end the header's free space leaves, an entry of a name and numbers (three
+// on a listing page, one on an index page), each number seven bits a byte,
+// the highest first. libchm trusts the lengths it reads there: an entry that
+// runs off its page, or a name longer than libchm's longest, is broken, and
+// so is the file.
 class Entries {
 public:
-    Entries(const QByteArray& page, quint32 pageSize, qint64 headerSize)
-        : at_(reinterpret_cast<const uint8_t*>(page.constData()) + headerSize)
+    explicit Entries(const QByteArray& page)
+        : listing_(page.startsWith("PMGL")),
+          at_(reinterpret_cast<const uint8_t*>(page.constData()) + (listing_ ? kListingHeaderSize : kIndexHeaderSize)),
+          pageEnd_(reinterpret_cast<const uint8_t*>(page.constData()) + page.size())
     {
         const quint32 freeSpace = qFromLittleEndian<quint32>(page.constData() + 0x04);
-        end_ = freeSpace > pageSize - headerSize ? at_ : reinterpret_cast<const uint8_t*>(page.constData()) + pageSize - freeSpace;
+        end_ = freeSpace > quint32(pageEnd_ - at_) ? at_ : pageEnd_ - freeSpace;
     }
 
+    bool listing() const { return listing_; }
+    bool broken() const { return broken_; }
+
+    // The next entry; false at the end or when it is broken.
+    bool next(QByteArray& name, uint64_t (&numbers)[3])
+    {
+        if (broken_ || at_ >= end_)
+            return false;
+        uint64_t length = 0;
+        if (!number(length) || length > uint64_t(kLongestPath) || length > uint64_t(pageEnd_ - at_))
+            return fail();
+        name = QByteArray(reinterpret_cast<const char*>(at_), qsizetype(length));
+        at_ += length;
+        for (int i = 0; i < (listing_ ? 3 : 1); ++i)
+            if (!number(numbers[i]))
+                return fail();
+        return true;
+    }
+
+private:
     bool number(uint64_t& value)
     {
         value = 0;
-        while (at_ < end_) {
+        while (at_ < pageEnd_) {
             const uint8_t byte = *at_++;
             value = value << 7 | (byte & 0x7F);
             if (!(byte & 0x80))
@@ -51,19 +77,17 @@ public:
         return false;
     }
 
-    bool name(QByteArray& name)
+    bool fail()
     {
-        uint64_t length = 0;
-        if (at_ >= end_ || !number(length) || length > uint64_t(end_ - at_))
-            return false;
-        name = QByteArray(reinterpret_cast<const char*>(at_), qsizetype(length));
-        at_ += length;
-        return true;
+        broken_ = true;
+        return false;
     }
 
-private:
+    bool listing_;
     const uint8_t* at_;
+    const uint8_t* pageEnd_;
     const uint8_t* end_;
+    bool broken_ = false;
 };
 
 class Directory {
@@ -116,12 +140,15 @@ public:
                 return false;
             if (!page.startsWith("PMGL"))
                 return true; // libchm stops there
+            if (!wellFormed(page))
+                return false;
             at = qFromLittleEndian<qint32>(page.constData() + 0x10);
         }
         return true;
     }
 
-    // No walk down the index pages comes back to a page already on the way.
+    // No walk down the index pages comes back to a page already on the way,
+    // and every page on the way reads whole.
     bool indexEnds()
     {
         if (!valid_)
@@ -137,10 +164,14 @@ public:
         std::vector<Step> stack;
         auto enter = [&](qint32 page) {
             state[page] = OnTheWay;
-            stack.push_back({page, successors(page)});
+            std::vector<qint32> next;
+            if (!successors(page, next))
+                return false;
+            stack.push_back({page, std::move(next)});
+            return true;
         };
-        if (root_ != -1)
-            enter(root_);
+        if (root_ != -1 && !enter(root_))
+            return false;
         while (!stack.empty()) {
             Step& step = stack.back();
             if (step.taken == step.next.size()) {
@@ -149,13 +180,13 @@ public:
                 continue;
             }
             const qint32 next = step.next[step.taken++];
-            if (pageAt(next).isEmpty())
-                return false;
             const auto found = state.find(next);
-            if (found == state.end())
-                enter(next);
-            else if (found->second == OnTheWay)
+            if (found == state.end()) {
+                if (!enter(next))
+                    return false;
+            } else if (found->second == OnTheWay) {
                 return false;
+            }
         }
         return true;
     }
@@ -210,25 +241,17 @@ private:
             const bool listing = page.startsWith("PMGL");
             if (!listing && !page.startsWith("PMGI"))
                 return std::nullopt;
-            Entries entries(page, pageSize_, listing ? kListingHeaderSize : kIndexHeaderSize);
+            Entries entries(page);
             qint32 next = -1;
             QByteArray entry;
-            while (entries.name(entry)) {
-                if (entry.size() > kLongestPath)
-                    break; // libchm gives up on the page there
-                if (listing) {
-                    Unit unit;
-                    if (!entries.number(unit.section) || !entries.number(unit.start) || !entries.number(unit.length))
-                        return std::nullopt;
-                    if (qstricmp(entry.constData(), name.constData()) == 0)
-                        return unit;
-                } else {
+            uint64_t numbers[3] = {};
+            while (entries.next(entry, numbers)) {
+                if (listing && qstricmp(entry.constData(), name.constData()) == 0)
+                    return Unit{numbers[0], numbers[1], numbers[2]};
+                if (!listing) {
                     if (qstricmp(entry.constData(), name.constData()) > 0)
                         break;
-                    uint64_t target = 0;
-                    if (!entries.number(target))
-                        break;
-                    next = qint32(target);
+                    next = qint32(numbers[0]);
                 }
             }
             if (listing)
@@ -255,21 +278,33 @@ private:
         return bytes.size() == qint64(pageSize_) ? bytes : QByteArray();
     }
 
-    // The pages an index page can lead to: one per entry, as libchm picks
-    // among them by name. A listing or unreadable page leads nowhere.
-    std::vector<qint32> successors(qint32 page)
+    static bool wellFormed(const QByteArray& page)
     {
-        std::vector<qint32> next;
-        const QByteArray bytes = pageAt(page);
-        if (bytes.isEmpty() || !bytes.startsWith("PMGI"))
-            return next;
-        Entries entries(bytes, pageSize_, kIndexHeaderSize);
+        Entries entries(page);
         QByteArray name;
-        uint64_t target = 0;
-        while (entries.name(name) && entries.number(target))
-            if (qint32(target) != -1)
-                next.push_back(qint32(target));
-        return next;
+        uint64_t numbers[3];
+        while (entries.next(name, numbers)) {
+        }
+        return !entries.broken();
+    }
+
+    // The pages an index page can lead to: one per entry, as libchm picks
+    // among them by name; a listing page leads nowhere. False when the page
+    // is not there or does not read whole.
+    bool successors(qint32 at, std::vector<qint32>& next)
+    {
+        const QByteArray page = pageAt(at);
+        if (page.isEmpty())
+            return false;
+        if (!page.startsWith("PMGI"))
+            return !page.startsWith("PMGL") || wellFormed(page);
+        Entries entries(page);
+        QByteArray name;
+        uint64_t numbers[3];
+        while (entries.next(name, numbers))
+            if (qint32(numbers[0]) != -1)
+                next.push_back(qint32(numbers[0]));
+        return !entries.broken();
     }
 
     QFile& file_;
