@@ -400,8 +400,20 @@ bool TFFDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t tim
     av.avcodec_flush_buffers(codec_);
     draining_ = false;
     eos_ = false;
-    if (timeUs <= 0)
-        return true;
+    if (timeUs <= 0) {
+        // The first picture is read here: a file whose timestamps jump (as
+        // FLV's wrap) has its index out of order, and a seek by time to its
+        // start lands past the end; the start is then found by position.
+        r = decodeInto(pending_);
+        if (r == AVERROR_EOF && av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
+            av.avcodec_flush_buffers(codec_);
+            draining_ = false;
+            r = decodeInto(pending_);
+        }
+        hasPending_ = r == 0;
+        eos_ = r == AVERROR_EOF;
+        return true;  // an error is met again by the next DecodeNextFrame
+    }
 
     // Seeking lands on a key frame at or before the target; pass over the
     // pictures before it so that reading starts at the target itself, which

@@ -138,3 +138,43 @@ TEST(HostileVideo, TheConverterRefusesOrConvertsAndEndsByItself)
         }
     }
 }
+
+TEST(HostileVideo, TimestampsThatJumpAtZeroStillGiveTheWholeClipInOrder)
+{
+    // FLV's 32-bit timestamps put the first two frames 24 days past the rest,
+    // so the file's index is out of order. Its 50 frames, sampled at 10 of
+    // its 25 a second, must come out as FFmpeg decodes them: frame 2.5 k for
+    // still k, give or take the one the sampling rounds to.
+    const std::string clip = hostile("negative-timestamps.flv");
+    TempDir dir;
+    const ConverterRun convert =
+        runConverter("convert " + quoted(clip) + " --ips 10 --format bmp --yes --quiet --out-dir " + quoted(dir.path()));
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const std::string frames = runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(clip) +
+                                          " -f rawvideo -pix_fmt rgb24 -");
+    const size_t frameBytes = 160 * 120 * 3;
+    ASSERT_EQ(frames.size(), 50 * frameBytes);
+    const std::vector<std::string> written = namesIn(dir.path());  // numbered with the same digit count
+    ASSERT_EQ(written.size(), 20u);
+    for (size_t k = 0; k < written.size(); ++k) {
+        const std::string& name = written[k];
+        SCOPED_TRACE(name);
+        const std::string still = runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(dir.file(name)) +
+                                             " -f rawvideo -pix_fmt rgb24 -");
+        ASSERT_EQ(still.size(), frameBytes);
+        // The frame it differs least from.
+        int nearest = -1;
+        double nearestDifference = 0;
+        for (int f = 0; f < 50; ++f) {
+            double difference = 0;
+            for (size_t i = 0; i < frameBytes; ++i)
+                difference += std::abs(int(uint8_t(still[i])) - int(uint8_t(frames[size_t(f) * frameBytes + i])));
+            if (nearest < 0 || difference < nearestDifference) {
+                nearest = f;
+                nearestDifference = difference;
+            }
+        }
+        EXPECT_LE(nearestDifference / double(frameBytes), 1.0) << "not a frame of the clip";
+        EXPECT_LE(std::abs(nearest - int(2.5 * double(k))), 1) << "frame " << nearest;
+    }
+}
