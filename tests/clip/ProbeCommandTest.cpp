@@ -43,6 +43,23 @@ TEST(ProbeCommand, PrintsTheFactsAsTheMainWindowShowsThem)
                         "Frame Rate: 25 FPS\n");
 }
 
+TEST(ProbeCommand, SizeAndAspectAreAsShown)
+{
+    // Non-square samples (3:2, 32:27) and a quarter turn.
+    const struct {
+        const char* file;
+        const char* facts;
+    } cases[] = {{"sar-wide.mp4", "Size: 136 x 60\nAspect: 2.27 : 1\n"},
+                 {"sar-dvd.mp4", "Size: 214 x 120\nAspect: 1.78 : 1\n"},
+                 {"sar-turned.mp4", "Size: 60 x 136\nAspect: .44 : 1\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProbeRun r = probe(kCli, fw::fixtures::path(c.file));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.output.find(c.facts), std::string::npos) << r.output;
+    }
+}
+
 TEST(ProbeCommand, RefusesWhatIsNotAUsableVideo)
 {
     for (const char* file : {"text.avi", "empty.avi", "audio-only.m4a", "no-duration.h264", "missing.avi"}) {
