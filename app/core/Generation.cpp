@@ -51,8 +51,9 @@ uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host)
 }
 
 // Frames of the shared-palette strip held in memory before the rest goes to
-// a temporary file.
-constexpr size_t kStripMemoryBudget = size_t(128) << 20;
+// a temporary file. Small: the strip is read once, in order, so the system's
+// file cache serves it as well, without counting against the run's memory.
+constexpr size_t kStripMemoryBudget = size_t(8) << 20;
 
 // One colour fewer than a GIF table holds, so the optimiser can still give a
 // frame its transparent colour and keep only what changed.
