@@ -3,6 +3,7 @@
 #include "tests/windows/MainFormFixture.h"
 
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QMessageBox>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -80,6 +82,27 @@ TEST_F(Capture, SavesTheFrameAtTheOutputSizeInTheFormatOfItsName)
     // No extension typed: the chosen format's is added.
     captureAs(file("plain"));
     EXPECT_TRUE(QFile::exists(file("plain.tif")));
+}
+
+TEST_F(Capture, AClipOfNonSquareSamplesIsSavedAsShown)
+{
+    // 180 x 120 stored at 32:27: shown, and saved, 214 x 120 like FFmpeg's scale of its first frame.
+    openClip("sar-dvd.mp4");
+    ASSERT_TRUE(form->clip.loaded());
+    captureAs(file("wide.png"));
+    const QImage saved = QImage(file("wide.png")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(saved.size(), QSize(214, 120));
+    const std::string reference = fw::test::runCommand(
+        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path("sar-dvd.mp4")) +
+        " -frames:v 1 -vf scale=214:120:flags=lanczos -f rawvideo -pix_fmt rgb24 -");
+    ASSERT_EQ(reference.size(), size_t(214 * 120 * 3));
+    double squared = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 214 * 3; ++x) {
+            const double d = double(saved.constScanLine(y)[x]) - double(uint8_t(reference[size_t(y * 214 * 3 + x)]));
+            squared += d * d;
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 * 214 * 120 * 3 / std::max(squared, 1.0)), 38.0);
 }
 
 TEST_F(Capture, AppliesTheChosenEffect)
