@@ -140,8 +140,9 @@ TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
         ASSERT_EQ(w.ComboBox1->currentIndex(), format);
         for (QGroupBox* group : groups) {
             EXPECT_EQ(group->isVisible(), group == expected[format]) << format << " " << group->objectName().toStdString();
-            if (group == expected[format])
+            if (group == expected[format]) {
                 EXPECT_EQ(group->geometry(), QRect(120, 450, 281, group->height()));
+            }
         }
         for (QLabel* hint : {w.Label13, w.Label15, w.Label16})
             EXPECT_EQ(hint->isVisible(), format == 0) << format;
