@@ -192,17 +192,31 @@ public:
     }
 
     // libchm divides by the window size and the blocks per reset that the
-    // compression's control data declare, and sets up its decompressor for
-    // that window, without checking either: a file declaring zero for one,
-    // or a window the decompressor does not take, would end the program.
+    // compression's control data declare, and by the block length of its
+    // reset table, and sets up its decompressor for that window, without
+    // checking any of them: a file declaring zero for one, or a window the
+    // decompressor does not take, would end the program. It also sizes its
+    // buffers from the block length (normally 32 KiB): an absurd one would
+    // exhaust memory.
     bool compressionIsSane()
     {
         if (!valid_)
             return true;
-        const auto unit = resolve("::DataSpace/Storage/MSCompressed/ControlData");
-        if (!unit || unit->section != 0 || unit->length < 0x18)
+        if (const auto table = resolve("::DataSpace/Storage/MSCompressed/Transform/"
+                                       "{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/InstanceData/ResetTable")) {
+            const QByteArray data = table->section == 0 && table->length >= 0x28
+                                        ? readAt(qint64(contentAt_ + table->start), 0x28)
+                                        : QByteArray();
+            if (data.size() != 0x28)
+                return false;
+            const quint64 blockLength = qFromLittleEndian<quint64>(data.constData() + 0x20);
+            if (blockLength == 0 || blockLength > (1u << 20))
+                return false;
+        }
+        const auto control = resolve("::DataSpace/Storage/MSCompressed/ControlData");
+        if (!control || control->section != 0 || control->length < 0x18)
             return true; // libchm reads nothing compressed then
-        const QByteArray data = readAt(qint64(contentAt_ + unit->start), 0x18);
+        const QByteArray data = readAt(qint64(contentAt_ + control->start), 0x18);
         if (data.size() != 0x18)
             return true;
         const quint32 version = qFromLittleEndian<quint32>(data.constData() + 0x08);
@@ -216,7 +230,7 @@ public:
         if (windowSize / 2 == 0 || resetInterval / (windowSize / 2) * windowsPerReset == 0)
             return false;
         // Its decompressor takes windows of 2^15 to 2^21 bytes and is not
-        // there at all for others, which libchm uses regardless.
+        // there at all for others.
         const int windowBits = std::countr_zero(windowSize);
         return windowBits >= 15 && windowBits <= 21;
     }

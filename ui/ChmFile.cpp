@@ -21,26 +21,6 @@ QString objectPath(QString path)
 // No help page comes near this; a larger declared size is a damaged file.
 constexpr LONGUINT64 kLargestObject = LONGUINT64(64) << 20;
 
-// libchm sizes its decompression buffers from the block length the file
-// declares (normally 32 KiB): a file declaring an absurd one is unreadable.
-bool blocksAreSane(chmFile* handle)
-{
-    chmUnitInfo unit{};
-    if (chm_resolve_object(handle,
-                           "::DataSpace/Storage/MSCompressed/Transform/{7FC28940-9D31-11D0-9B27-00A0C91E9C7C}/"
-                           "InstanceData/ResetTable",
-                           &unit) != CHM_RESOLVE_SUCCESS)
-        return true;  // nothing compressed
-    unsigned char table[40];
-    if (unit.space != CHM_UNCOMPRESSED || unit.length < sizeof table ||
-        chm_retrieve_object(handle, &unit, table, 0, sizeof table) != LONGINT64(sizeof table))
-        return false;
-    LONGUINT64 blockLength = 0;
-    for (int i = 7; i >= 0; --i)
-        blockLength = blockLength << 8 | table[32 + i];
-    return blockLength > 0 && blockLength <= (LONGUINT64(1) << 20);
-}
-
 } // namespace
 
 ChmFile::ChmFile(const QString& path)
@@ -48,10 +28,6 @@ ChmFile::ChmFile(const QString& path)
     if (!chmDirectoryIsSound(path))
         return;
     handle_ = chm_open(QFile::encodeName(path).constData());
-    if (handle_ && !blocksAreSane(handle_)) {
-        chm_close(handle_);
-        handle_ = nullptr;
-    }
 }
 
 ChmFile::~ChmFile()
