@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace fw {
@@ -169,18 +170,29 @@ private:
         const bool dither = image_.DitherKind != gif::dkNearest;
         gif::TFileStream file(tempPath);
         gif::TGIFStreamingWriter writer(image_, file, gif::foCrop | gif::foMerge | gif::foCleanup);
-        // Frames are remapped on a thread of their own while the ones before are optimised and written.
-        size_t taken = 0;
-        AheadQueue<FrameBitmap> remapped(kRemappedAhead, [&](FrameBitmap& indexed) {
-            if (taken == strip_.size())
-                return false;
-            FrameBitmap band;
-            strip_.take(taken++, band);
-            indexed = palette_->remap(band, dither);
-            return true;
-        });
+        // Frames are remapped on two threads of their own, odd and even
+        // frames apart, while the ones before are optimised and written.
+        std::mutex stripTaking;
+        auto remapEveryOther = [&](size_t first, imaging::Remapper& remapper) {
+            return [&, n = first, to = &remapper](FrameBitmap& indexed) mutable {
+                FrameBitmap band;
+                {
+                    std::lock_guard lock(stripTaking);
+                    if (n >= strip_.size())
+                        return false;
+                    strip_.take(n, band);
+                }
+                n += 2;
+                indexed = to->remap(band, dither);
+                return true;
+            };
+        };
+        const std::unique_ptr<imaging::Remapper> evenRemapper = palette_->remapper();
+        const std::unique_ptr<imaging::Remapper> oddRemapper = palette_->remapper();
+        AheadQueue<FrameBitmap> even(kRemappedAhead, remapEveryOther(0, *evenRemapper));
+        AheadQueue<FrameBitmap> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
         FrameBitmap indexed;
-        for (int n = 0; remapped.next(indexed); ++n) {
+        for (int n = 0; (n % 2 == 0 ? even : odd).next(indexed); ++n) {
             host.gaugeValue(n);
             host.waitPumping(10);
             append(indexed, choices, host);

@@ -86,8 +86,7 @@ Quantizer::Quantizer(int maxColours)
 
 Quantizer::~Quantizer()
 {
-    if (result_)
-        liq_result_destroy(result_);
+    own_.reset();
     liq_histogram_destroy(histogram_);
     liq_attr_destroy(attr_);
 }
@@ -109,31 +108,66 @@ void Quantizer::makePalette()
     if (liq_histogram_quantize(histogram_, attr_, &made) != LIQ_OK || !made)
         throw std::runtime_error("no palette could be made");
     const liq_palette* madePalette = liq_get_palette(made);
+    colours_.assign(madePalette->entries, madePalette->entries + madePalette->count);
+    liq_result_destroy(made);
+    own_.reset();
+    own_ = remapper();
+}
+
+const std::vector<Rgb>& Quantizer::palette() const
+{
+    static const std::vector<Rgb> none;
+    return own_ ? own_->palette() : none;
+}
+
+FrameBitmap Quantizer::remap(const FrameBitmap& picture, bool dither)
+{
+    if (!own_)
+        throw std::logic_error("remap before the palette is made");
+    return own_->remap(picture, dither);
+}
+
+std::unique_ptr<Remapper> Quantizer::remapper() const
+{
+    if (colours_.empty())
+        throw std::logic_error("remap before the palette is made");
+    return std::unique_ptr<Remapper>(new Remapper(attr_, colours_));
+}
+
+Remapper::Remapper(liq_attr* attr, const std::vector<liq_color>& colours)
+{
+    oneThreadHere();
+    attr_ = liq_attr_copy(attr);
+    if (!attr_)
+        throw std::bad_alloc();
     // Remapping refines a palette towards each picture it maps; a palette
     // shared by many pictures must stay as it is, so its colours go into a
     // result of their own as fixed colours.
     liq_histogram* fixed = liq_histogram_create(attr_);
     std::vector<liq_histogram_entry> entries;
-    for (unsigned i = 0; i < madePalette->count; ++i) {
-        liq_histogram_add_fixed_color(fixed, madePalette->entries[i], 0);
-        entries.push_back(liq_histogram_entry{madePalette->entries[i], 1});
+    for (const liq_color& c : colours) {
+        liq_histogram_add_fixed_color(fixed, c, 0);
+        entries.push_back(liq_histogram_entry{c, 1});
     }
-    liq_result_destroy(made);
-    if (result_)
-        liq_result_destroy(result_);
-    result_ = nullptr;
-    const bool ok = liq_histogram_add_colors(fixed, attr_, entries.data(), int(entries.size()), 0) == LIQ_OK &&
+    const bool ok = fixed && liq_histogram_add_colors(fixed, attr_, entries.data(), int(entries.size()), 0) == LIQ_OK &&
                     liq_histogram_quantize(fixed, attr_, &result_) == LIQ_OK && result_;
-    liq_histogram_destroy(fixed);
-    if (!ok)
+    if (fixed)
+        liq_histogram_destroy(fixed);
+    if (!ok) {
+        liq_attr_destroy(attr_);
         throw std::runtime_error("no palette could be made");
+    }
     palette_ = paletteOf(result_);
 }
 
-FrameBitmap Quantizer::remap(const FrameBitmap& picture, bool dither)
+Remapper::~Remapper()
 {
-    if (!result_)
-        throw std::logic_error("remap before the palette is made");
+    liq_result_destroy(result_);
+    liq_attr_destroy(attr_);
+}
+
+FrameBitmap Remapper::remap(const FrameBitmap& picture, bool dither)
+{
     FrameBitmap out(picture.width(), picture.height(), 8);
     out.colorTable() = palette_;
     if (picture.empty())

@@ -5,13 +5,37 @@
 
 #include "platform/bitmap/FrameBitmap.h"
 
+#include <memory>
 #include <vector>
 
 struct liq_attr;
+struct liq_color;
 struct liq_histogram;
 struct liq_result;
 
 namespace fw::imaging {
+
+// Remaps pictures to a palette made by a Quantizer. Each has libimagequant
+// state of its own, so several can work on their own threads; all give the
+// same pixels for the same picture.
+class Remapper {
+public:
+    ~Remapper();
+    Remapper(const Remapper&) = delete;
+    Remapper& operator=(const Remapper&) = delete;
+
+    const std::vector<Rgb>& palette() const { return palette_; }
+    // The picture as an 8-bit raster whose table is the palette.
+    FrameBitmap remap(const FrameBitmap& picture, bool dither);
+
+private:
+    friend class Quantizer;
+    Remapper(liq_attr* attr, const std::vector<liq_color>& colours);
+
+    liq_attr* attr_ = nullptr;
+    liq_result* result_ = nullptr;
+    std::vector<Rgb> palette_;
+};
 
 class Quantizer {
 public:
@@ -25,15 +49,17 @@ public:
     // Makes the palette from every picture added so far; throws when none was.
     void makePalette();
     // The palette, at most maxColours entries; empty before makePalette.
-    const std::vector<Rgb>& palette() const { return palette_; }
+    const std::vector<Rgb>& palette() const;
     // The picture as an 8-bit raster whose table is the palette.
     FrameBitmap remap(const FrameBitmap& picture, bool dither);
+    // Another remapper to the palette, for another thread.
+    std::unique_ptr<Remapper> remapper() const;
 
 private:
     liq_attr* attr_ = nullptr;
     liq_histogram* histogram_ = nullptr;
-    liq_result* result_ = nullptr;
-    std::vector<Rgb> palette_;
+    std::vector<liq_color> colours_;  // the palette as made
+    std::unique_ptr<Remapper> own_;
 };
 
 // The picture reduced to a palette of its own of at most maxColours colours:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace fw;
 using namespace fw::imaging;
@@ -116,4 +117,31 @@ TEST(Quantizer, EmptyPictureGivesAnEmptyRaster)
 {
     const FrameBitmap indexed = quantizePicture(FrameBitmap(0, 0, 24), 256, false);
     EXPECT_TRUE(indexed.empty());
+}
+
+TEST(Quantizer, RemappersOnOtherThreadsGiveTheQuantizersOwnPixels)
+{
+    Quantizer quantizer(255);
+    for (int frame = 0; frame < 4; ++frame)
+        quantizer.addPicture(busyPicture(frame));
+    quantizer.makePalette();
+    for (const bool dither : {true, false}) {
+        std::vector<FrameBitmap> own, others(4);
+        for (int frame = 0; frame < 4; ++frame)
+            own.push_back(quantizer.remap(busyPicture(frame), dither));
+        const std::unique_ptr<Remapper> first = quantizer.remapper(), second = quantizer.remapper();
+        // In the reverse order, two at once: nothing carries over from one picture to the next.
+        std::thread a([&] {
+            for (int frame = 3; frame >= 0; frame -= 2)
+                others[size_t(frame)] = first->remap(busyPicture(frame), dither);
+        });
+        std::thread b([&] {
+            for (int frame = 2; frame >= 0; frame -= 2)
+                others[size_t(frame)] = second->remap(busyPicture(frame), dither);
+        });
+        a.join();
+        b.join();
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_TRUE(own[size_t(frame)] == others[size_t(frame)]) << "frame " << frame << " dither " << dither;
+    }
 }
