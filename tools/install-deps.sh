@@ -19,8 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   ffmpeg imagemagick exif libtiff-tools libopenjp2-tools
   xvfb xauth xdotool desktop-file-utils time dbus-daemon
-  # fuzzing: clang with its libFuzzer and sanitizer runtimes
-  clang libclang-rt-14-dev
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes, and its OpenMP header
+  clang libclang-rt-14-dev libomp-dev
 )
 
 missing=()
