@@ -214,6 +214,10 @@ public:
                 return false;
         }
         const auto control = resolve("::DataSpace/Storage/MSCompressed/ControlData");
+        // There are two sections; libchm takes any other number for the
+        // compressed one, and reads it before it has the means to.
+        if (control && control->section > 1)
+            return false;
         if (!control || control->section != 0 || control->length < 0x18)
             return true; // libchm reads nothing compressed then
         const QByteArray data = readAt(qint64(contentAt_ + control->start), 0x18);
