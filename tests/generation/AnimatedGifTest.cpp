@@ -198,8 +198,9 @@ TEST(AnimatedGif, BestQualityWithoutDitherColorShowsNoDitheringPatternOnAGradien
                 halvesAlike = halvesAlike && (y < 30 || at(x, y) == at(x, y - 30));
             }
         // Without dithering each colour has its one answer: the halves come out alike.
-        if (!dither)
+        if (!dither) {
             EXPECT_TRUE(halvesAlike);
+        }
     }
     const int pixels = 400 * 60;
     EXPECT_LT(alternations[0], pixels / 200);
