@@ -24,32 +24,6 @@ start_xvfb
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
 
-# A visible window with this title and size; prints its id.
-find_window() {  # find_window TITLE WIDTH HEIGHT SECONDS
-  local id geometry
-  for _ in $(seq $(($4 * 10))); do
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
-      geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
-      eval "$geometry"
-      if [ -z "$2" ] || { [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]; }; then echo "$id"; return 0; fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-# Waits until no visible window has this title.
-window_gone() {  # window_gone TITLE SECONDS
-  for _ in $(seq $(($2 * 10))); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-click_in() {  # click_in WINDOW X Y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
-}
 memory() {  # resident and peak, in KiB
   awk '/^VmRSS/ {r=$2} /^VmHWM/ {h=$2} END {print r, h}' "/proc/$app_pid/status"
 }

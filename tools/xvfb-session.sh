@@ -1,6 +1,7 @@
 # Sourced by the tools that drive the real program on a virtual X server:
 # a scratch folder removed at exit with the program and the server, `fail`,
-# and `start_xvfb`, which takes a free display and exports DISPLAY.
+# `start_xvfb`, which takes a free display and exports DISPLAY, and the
+# window helpers `find_window` and `click_in`.
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -22,4 +23,31 @@ start_xvfb() {
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
   echo "display $DISPLAY"
+}
+
+# A visible window of the program with this title (and size, when given); prints its id.
+find_window() {  # find_window TITLE WIDTH HEIGHT SECONDS
+  local id geometry
+  for _ in $(seq $(($4 * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+      geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
+      eval "$geometry"
+      if [ -z "$2" ] || { [ "$WIDTH" = "$2" ] && [ "$HEIGHT" = "$3" ]; }; then echo "$id"; return 0; fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until no visible window has this title.
+window_gone() {  # window_gone TITLE SECONDS
+  for _ in $(seq $(($2 * 10))); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+click_in() {  # click_in WINDOW X Y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
 }
