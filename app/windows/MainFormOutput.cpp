@@ -140,6 +140,10 @@ void TForm1::RUN_BUTTONClick()
     if (clip.sourcePath.empty() || clip.imagesPerSecond == 0)
         return;
 
+    // Playback pauses: the grab and the output run move the decoder, and the
+    // output run decodes on a thread of its own that the refresh timer must not meet.
+    if (!clip.playStopped)
+        PAUSE_BUTTONClick();
     setCursor(Qt::WaitCursor);
     video.seekTo(clip.rangeStartUs);
     clip.frameIndex = clip.frameOfTime(clip.rangeStartUs);

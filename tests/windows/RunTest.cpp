@@ -109,6 +109,26 @@ TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
     EXPECT_EQ(shown, (std::vector<int>{50, 75, 100}));
 }
 
+// Run pressed while the clip plays: the play stops before the grab and stays stopped.
+TEST_F(RunCommand, PausesPlayback)
+{
+    OutputWindowWatch output;
+    open("counter-25fps-30s.mp4");
+    form->show();
+    bool refreshDuringGrab = false;
+    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged,
+                     [&] { refreshDuringGrab = refreshDuringGrab || form->Timer1->isActive(); });
+    QTimer::singleShot(300, [&] { click(form->RUN_BUTTON); });
+    click(form->PLAY_BUTTON);  // returns once the play has ended
+
+    EXPECT_EQ(output.shown, 1);
+    EXPECT_FALSE(refreshDuringGrab);
+    EXPECT_TRUE(form->clip.playStopped);
+    EXPECT_TRUE(form->PLAY_BUTTON->isEnabled());
+    EXPECT_FALSE(form->PAUSE_BUTTON->isEnabled());
+    EXPECT_FALSE(form->Timer1->isActive());
+}
+
 // Cancel by the button or by the Escape key while the grab runs.
 TEST_F(RunCommand, CancellingTheGrabReturnsToTheMainWindow)
 {
