@@ -5,13 +5,20 @@
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
+  local rc=$?
+  # A failure shows what the program and the server said.
+  if [ "$rc" -ne 0 ]; then
+    for log in program.log xvfb.log; do
+      [ -s "$work/$log" ] && { echo "--- $log"; tail -n 20 "$work/$log"; } >&2
+    done
+  fi
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_xvfb() {
   # The server reports the display it took on a file descriptor.
@@ -22,6 +29,9 @@ start_xvfb() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
+  # Taken is not yet serving: wait until a client gets an answer.
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
   echo "display $DISPLAY"
 }
 
