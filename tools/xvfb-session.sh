@@ -23,7 +23,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start_xvfb() {
   # The server reports the display it took on a file descriptor.
   exec 5>"$work/display"
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # -noreset: a client leaving (the readiness probe below) must not restart the server
+  # under the program that connects next.
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 5>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
