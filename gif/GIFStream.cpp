@@ -36,6 +36,12 @@ TFileStream::TFileStream(const std::string& path) : path_(path)
         throw fileError("Cannot create file", path);
 }
 
+TFileStream::TFileStream(std::FILE* file, const std::string& path) : path_(path), file_(file)
+{
+    if (!file_)
+        throw fileError("Cannot create file", path);
+}
+
 TFileStream::~TFileStream()
 {
     if (file_)

@@ -35,11 +35,13 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-// Creates or truncates the file; a failed open or write throws
-// std::runtime_error naming the file.
+// Creates or truncates the file, or takes over one already open (named by
+// `path` in messages); a failed open or write throws std::runtime_error
+// naming the file.
 class TFileStream : public TStream {
 public:
     explicit TFileStream(const std::string& path);
+    TFileStream(std::FILE* file, const std::string& path);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

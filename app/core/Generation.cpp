@@ -101,18 +101,13 @@ public:
             // Written beside the target and moved over it when complete, so a
             // failed save never leaves a broken file or spoils an existing one.
             imaging::AtomicFile file(path);
-            try {
-                if (sharedPalette_)
-                    writeSharedPalette(file.tempPath(), choices, host);
-                else
-                    writeOwnPalettes(file.tempPath(), generator);
-            } catch (const std::exception& e) {
-                // The user knows the file by its own name, not the temporary one.
-                why = e.what();
-                if (const size_t at = why.find(file.tempPath()); at != std::string::npos)
-                    why.replace(at, file.tempPath().size(), path);
-                throw;
-            }
+            // Messages name the file the user knows, not the temporary one.
+            gif::TFileStream stream(file.open(), path);
+            if (sharedPalette_)
+                writeSharedPalette(stream, choices, host);
+            else
+                writeOwnPalettes(stream, generator);
+            stream.Close();
             file.commit();
         } catch (const std::exception& e) {
             if (why.empty())
@@ -140,7 +135,7 @@ private:
 
     // Every frame has its own table; they are merged into a global one, so
     // the whole image is built before it is written.
-    void writeOwnPalettes(const std::string& tempPath, OutputGenerator& generator)
+    void writeOwnPalettes(gif::TFileStream& file, OutputGenerator& generator)
     {
         image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps | gif::foReduceColors,
                               gif::rdNone, 8, gif::dkNearest);
@@ -149,13 +144,13 @@ private:
                                          const gif::TRect&, const std::string&) {
             generator.gifProgress(stage, percent);
         };
-        image_.SaveToFile(tempPath);
+        image_.SaveToStream(file);
     }
 
     // One palette of at most 256 colours for the whole strip of frames; each
     // frame, remapped to it, carries only its colours and is written as soon
     // as it is final.
-    void writeSharedPalette(const std::string& tempPath, OutputChoices& choices, GenerationHost& host)
+    void writeSharedPalette(gif::TFileStream& file, OutputChoices& choices, GenerationHost& host)
     {
         host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
         host.gaugeValue(0);
@@ -168,7 +163,6 @@ private:
 
         palette_->makePalette();
         const bool dither = image_.DitherKind != gif::dkNearest;
-        gif::TFileStream file(tempPath);
         gif::TGIFStreamingWriter writer(image_, file, gif::foCrop | gif::foMerge | gif::foCleanup);
         // Frames are remapped on two threads of their own, odd and even
         // frames apart, while the ones before are optimised and written.
@@ -200,7 +194,6 @@ private:
             host.waitPumping(50);
         }
         writer.Finish();
-        file.Close();
     }
 
     gif::TGIFImage image_;

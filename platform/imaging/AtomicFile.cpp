@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -48,10 +51,46 @@ void withdraw(int slot)
     unfinished[slot].published.store(false);
     unfinished[slot].claimed.store(false);
 }
+
+// Set for good once the program is being ended by a signal; `creating`
+// counts the threads inside the creation of a temporary file. The remover
+// sets the one and waits for the other to drop to zero, a creator counts
+// itself in and then looks at the flag: so either the remover sees the new
+// file published, or the creator sees the flag and creates nothing.
+std::atomic<bool> removing{false};
+std::atomic<int> creating{0};
+
+// Keeps the signals off this thread while it creates a temporary file: the
+// remover running here would wait for this very thread.
+class CreationGuard {
+public:
+    CreationGuard()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &before_);
+        creating.fetch_add(1);
+    }
+    ~CreationGuard()
+    {
+        creating.fetch_sub(1);
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    CreationGuard(const CreationGuard&) = delete;
+    CreationGuard& operator=(const CreationGuard&) = delete;
+
+private:
+    sigset_t before_;
+};
 }  // namespace
 
 void removeUnfinishedFiles() noexcept
 {
+    removing.store(true);
+    while (creating.load() > 0) {
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
     for (Unfinished& u : unfinished)
         if (u.published.load())
             ::unlink(u.path);
@@ -60,13 +99,17 @@ void removeUnfinishedFiles() noexcept
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target))
 {
     static std::atomic<unsigned> counter{0};
+    const CreationGuard guard;
+    if (removing.load()) {
+        errno = EINTR;
+        throw systemError("Cannot create", target_);
+    }
     // Created here with the usual permissions (0666 less the umask) so the
     // finished file gets them too; O_EXCL keeps us off anyone else's file.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
             temp_ = std::move(name);
             slot_ = publish(temp_);
             return;
@@ -79,13 +122,37 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target))
 
 AtomicFile::~AtomicFile()
 {
+    if (fd_ >= 0)
+        ::close(fd_);
     if (!committed_ && !temp_.empty())
         ::unlink(temp_.c_str());
     withdraw(slot_);
 }
 
+int AtomicFile::descriptor() const
+{
+    return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+}
+
+std::FILE* AtomicFile::open() const
+{
+    const int fd = descriptor();
+    if (fd < 0)
+        return nullptr;
+    // The descriptors share one position: start over as a fresh file would.
+    std::FILE* stream = ::lseek(fd, 0, SEEK_SET) == 0 && ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!stream) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+    }
+    return stream;
+}
+
 void AtomicFile::commit()
 {
+    ::close(fd_);
+    fd_ = -1;
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         throw systemError("Cannot write", target_);
     committed_ = true;
@@ -102,7 +169,7 @@ std::runtime_error writeFailure(const std::string& path, const std::string& othe
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     AtomicFile file(path);
-    FILE* f = std::fopen(file.tempPath().c_str(), "wb");
+    FILE* f = file.open();
     if (!f)
         throw systemError("Cannot write", path);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

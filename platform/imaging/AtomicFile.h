@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fw::imaging {
 
-// Writers fill tempPath() (a new file beside the target); commit() moves it
-// onto the target. Without commit the temporary file is removed, so a failed
-// write never leaves a partial file or spoils an existing one.
+// The temporary file is created beside the target; writers fill it through
+// open() or descriptor(), never by its name, so nothing can create it again
+// once removeUnfinishedFiles() has removed it. commit() moves it onto the
+// target. Without commit the temporary file is removed, so a failed write
+// never leaves a partial file or spoils an existing one.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string target);
@@ -19,17 +22,24 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     const std::string& tempPath() const { return temp_; }
+    // A stream writing the temporary file from its start, which the caller
+    // closes; nullptr with errno set when it cannot be had.
+    std::FILE* open() const;
+    // A new descriptor of the temporary file, which the caller closes; -1 with errno set.
+    int descriptor() const;
     void commit();
 
 private:
     std::string target_, temp_;
+    int fd_ = -1;
     bool committed_ = false;
     int slot_ = -1;  // where removeUnfinishedFiles() finds the temporary file
 };
 
 // Removes the temporary file of every AtomicFile not yet committed, for a
 // handler of Ctrl-C and the like that then ends the program. Safe to call from
-// a signal handler.
+// a signal handler on any thread: a temporary file being created meanwhile is
+// waited for and removed too, and none is created after it.
 void removeUnfinishedFiles() noexcept;
 
 // The error of a write to `path` that failed: "Cannot write "<path>": <why>",

@@ -1,4 +1,5 @@
 #include "gif/GIFImage.h"
+#include "gif/GIFStream.h"
 #include "platform/imaging/AtomicFile.h"
 #include "platform/imaging/Encoders.h"
 #include "platform/imaging/Palette.h"
@@ -13,7 +14,9 @@ void writeGif(const FrameBitmap& picture, const std::string& path, const WriterS
     gif::TGIFImage image;
     image.AddFrame(toDepth(picture, depth));
     AtomicFile file(path);
-    image.SaveToFile(file.tempPath());
+    gif::TFileStream stream(file.open(), path);
+    image.SaveToStream(stream);
+    stream.Close();
     file.commit();
 }
 

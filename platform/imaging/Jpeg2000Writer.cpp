@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,26 @@ void onError(const char* message, void* data)
         error = message;
     while (!error.empty() && error.back() == '\n')
         error.pop_back();
+}
+
+// An output stream on a file we hold (OpenJPEG's own opens one by name).
+opj_stream_t* streamTo(std::FILE* file)
+{
+    opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);
+    if (!stream)
+        return nullptr;
+    opj_stream_set_user_data(stream, file, nullptr);
+    opj_stream_set_write_function(stream, [](void* buffer, OPJ_SIZE_T size, void* f) -> OPJ_SIZE_T {
+        const size_t written = std::fwrite(buffer, 1, size, static_cast<std::FILE*>(f));
+        return written == size ? written : OPJ_SIZE_T(-1);
+    });
+    opj_stream_set_skip_function(stream, [](OPJ_OFF_T size, void* f) -> OPJ_OFF_T {
+        return fseeko(static_cast<std::FILE*>(f), size, SEEK_CUR) == 0 ? size : -1;
+    });
+    opj_stream_set_seek_function(stream, [](OPJ_OFF_T at, void* f) -> OPJ_BOOL {
+        return fseeko(static_cast<std::FILE*>(f), at, SEEK_SET) == 0;
+    });
+    return stream;
 }
 
 // Lossless (the reversible 5/3 wavelet): the format has no quality setting
@@ -69,16 +90,22 @@ void writeJpeg2000(const FrameBitmap& picture, const std::string& path, OPJ_CODE
         throw std::runtime_error("JPEG 2000: " + error);
 
     AtomicFile file(path);
-    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(
-        opj_stream_create_default_file_stream(file.tempPath().c_str(), OPJ_FALSE), opj_stream_destroy);
-    if (!stream)
+    std::FILE* out = file.open();
+    if (!out)
         throw writeFailure(path);
+    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(streamTo(out), opj_stream_destroy);
     errno = 0;
-    const bool ok = opj_start_compress(codec.get(), jp.get(), stream.get()) &&
+    const bool ok = stream && opj_start_compress(codec.get(), jp.get(), stream.get()) &&
                     opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
-    stream.reset();  // closes the file
-    if (!ok)
+    stream.reset();
+    const int why = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!ok) {
+        errno = why;
         throw writeFailure(path, error);
+    }
+    if (!closed)
+        throw writeFailure(path);
     file.commit();
 }
 }  // namespace

@@ -103,7 +103,7 @@ void writeJpeg(const FrameBitmap& picture, const std::string& path, const Writer
     const FrameBitmap image = toTrueColor(picture);
     const std::vector<uint8_t> exif = settings.writeExif ? exifBlock(settings) : std::vector<uint8_t>{};
     AtomicFile file(path);
-    FILE* out = std::fopen(file.tempPath().c_str(), "wb");
+    FILE* out = file.open();
     if (!out)
         throw writeFailure(path);
     errno = 0;

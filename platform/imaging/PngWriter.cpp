@@ -63,7 +63,7 @@ void writePng(const FrameBitmap& picture, const std::string& path, const WriterS
         rows.push_back(const_cast<png_bytep>(image.scanLine(y)));
 
     AtomicFile file(path);
-    FILE* out = std::fopen(file.tempPath().c_str(), "wb");
+    FILE* out = file.open();
     if (!out)
         throw writeFailure(path);
     std::string error;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include "platform/imaging/AtomicFile.h"
 #include "platform/imaging/Encoders.h"
@@ -35,9 +36,15 @@ void writeTiff(const FrameBitmap& picture, const std::string& path, const Writer
         compression = TiffCompression::LZW;
 
     AtomicFile file(path);
-    std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFOpen(file.tempPath().c_str(), "w"), TIFFClose);
-    if (!tif)
+    const int fd = file.descriptor();
+    if (fd < 0)
         throw writeFailure(path);
+    // Closing the TIFF closes the descriptor.
+    std::unique_ptr<TIFF, decltype(&TIFFClose)> tif(TIFFFdOpen(fd, file.tempPath().c_str(), "w"), TIFFClose);
+    if (!tif) {
+        ::close(fd);
+        throw writeFailure(path);
+    }
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(image.width()));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(image.height()));

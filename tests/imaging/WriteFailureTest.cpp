@@ -86,6 +86,33 @@ TEST(WriteFailure, AnUnfinishedWriteKeepsTheOldFile)
     EXPECT_EQ(test::identify(path, "%m %w %h"), "BMP3 37 23");
 }
 
+// Ctrl-C ends the converter through a handler that removes the unfinished
+// files while other threads may still be writing. A writer that goes on
+// filling its file must not bring the temporary file back, and a file begun
+// after the removal must not appear at all.
+TEST(WriteFailure, NoTemporaryFileOutlivesTheRemovalOfUnfinishedFiles)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    test::TempDir dir;
+    EXPECT_EXIT(
+        {
+            imaging::AtomicFile file(dir.file("begun.bmp"));
+            imaging::removeUnfinishedFiles();
+            std::FILE* stream = file.open();
+            const bool wrote = stream && std::fputs("the rest of the picture", stream) >= 0;
+            if (!stream || std::fclose(stream) != 0 || !wrote)
+                std::_Exit(2);
+            try {
+                imaging::AtomicFile late(dir.file("late.bmp"));
+                std::_Exit(3);
+            } catch (const std::runtime_error&) {
+            }
+            std::_Exit(0);  // as the signal ends it: no destructor runs
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(entriesIn(dir), 0);
+}
+
 // The disk fills part-way through a file: a child process may write no more
 // than 4 KiB into any file (SIGXFSZ ignored, so the write fails with EFBIG),
 // and each writer is given a picture whose file is far larger. The failure
