@@ -491,11 +491,24 @@ void TRUN_FORM::VekButton1Click()
         generator_ = nullptr;
         showFailures(summary);
     }
+    saveSettings();
+}
+
+void TRUN_FORM::saveSettings()
+{
     OutputSettings settings;
     settings.outputDir = Edit1->text().toStdString();
     settings.outputOption = RadioButton2->isChecked() ? "1" : "0";
     settings.outputFormat = ComboBox1->currentIndex();
     settingsWritten_ = writeOutputSettings(settingsPlaces_, settings);
+    if (!settingsWritten_.empty() || settingsWarned_)
+        return;
+    settingsWarned_ = true;
+    const auto quoted = [](const std::string& path) { return "\"" + QString::fromStdString(path) + "\""; };
+    QString text = QStringLiteral("The output settings could not be saved: ") + quoted(settingsPlaces_.programCopy);
+    text += settingsPlaces_.userCopy.empty() ? QStringLiteral(" cannot be written.")
+                                             : " and " + quoted(settingsPlaces_.userCopy) + " cannot be written.";
+    QMessageBox::warning(this, QStringLiteral("Framewright"), text);
 }
 
 // The run's own messages say it ended; which files failed, and why, is told here.

@@ -193,12 +193,14 @@ private:
     void trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd);
     void setPlaying(bool playing);
     void showFailures(const GenerationSummary& summary);
+    void saveSettings();
 
     TFFDecoder* decoder_ = nullptr;
     ClipState* clip_ = nullptr;
     FrameList* frames_ = nullptr;
     SetupIniPlaces settingsPlaces_;
     std::string settingsWritten_;
+    bool settingsWarned_ = false;  // an unsaved-settings warning is given once, not after every run
     OutputGenerator* generator_ = nullptr;  // the run in progress
     bool generationBusy_ = false;
     std::array<QGroupBox*, 6> groups_{};

@@ -104,6 +104,24 @@ TEST_F(OutputWindowTest, SettingsGoToTheUsersConfigurationWhenTheProgramFolderIs
     EXPECT_EQ(later.ComboBox1->currentIndex(), 2);
 }
 
+TEST_F(OutputWindowTest, SettingsThatCannotBeSavedAnywhereAreToldOnce)
+{
+    // Neither place can take a file, whoever runs the test (root included).
+    writeText(settings.file("blocked"), "");
+    appDir = settings.file("blocked") + "/";
+    userDir = settings.file("blocked") + "/Framewright";
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    MessageAnswerer answerer;
+    click(w.VekButton1);
+    EXPECT_EQ(w.settingsWritten(), "");
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], "The output settings could not be saved: \"" + appDir + "Setup.ini\" and \"" +
+                                     userDir + "/Setup.ini\" cannot be written.");
+    click(w.VekButton1);
+    EXPECT_EQ(answerer.texts.size(), 1u);
+}
+
 TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
 {
     TempDir dir;
