@@ -123,7 +123,7 @@ private:
         gif::TGIFSubImage& frame = image_.Frames[image_.AddFrame(picture)];
         // The frame's pixels are what is written; its import cache would hold every frame twice.
         frame.CachedBitmap.reset();
-        if (choices.cycle != kCycleOnce && appended_++ == 0) {
+        if (appended_++ == 0 && choices.cycle != kCycleOnce) {
             auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
             loop->LoopCount = uint16_t(choices.loopSetting);
             frame.ExtensionBlocks.Add(std::move(loop));

@@ -41,7 +41,8 @@ TEST(AnimatedGif, FramesDelaysAndLoopAsChosenReadByGiflibAndFfmpeg)
     ASSERT_EQ(g.frames.shownFrameCount, 11);
     struct Case { int cycle; int loopCount; const char* delay; int centiseconds; const char* rewritten; int reduction; };
     for (const Case c : {Case{0, 0, "0.1", 10, "0.1", 2}, Case{1, 4, "0.05", 5, "0.05", 6},
-                         Case{2, 1, "0", 0, "0", 4}, Case{3, -1, "", 10, "0.1", 0}, Case{0, 0, ".50", 50, "0.5", 2},
+                         Case{2, 1, "0", 0, "0", 4}, Case{3, -1, "", 10, "0.1", 0}, Case{3, -1, "", 10, "0.1", 2},
+                         Case{0, 0, ".50", 50, "0.5", 2},
                          Case{0, 0, "abc", 10, "0.1", 2}}) {
         ScriptedHost host;
         host.answers = {kOk};
