@@ -278,14 +278,18 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         host_.gaugeRange(0, total);
     }
 
+    // The frames marked when the run starts are the ones written: the strip's
+    // buttons stay live while it runs, and the thread decoding ahead must
+    // agree with the loop on every frame.
+    std::vector<bool> inRange;
+    for (const FrameRecord& r : frames_.records)
+        inRange.push_back(r.inRange);
+
     // Frames decoded here are decoded on a thread of their own, ahead of the loop.
     std::optional<DecodeAheadFeed> decodeAhead;
     FrameFeed* feed = feed_;
     if (!feed_) {
-        std::vector<bool> inRange;
-        for (const FrameRecord& r : frames_.records)
-            inRange.push_back(r.inRange);
-        decodeAhead.emplace(decoder_, clip_, rule, std::move(inRange), total, firstFrame);
+        decodeAhead.emplace(decoder_, clip_, rule, inRange, total, firstFrame);
         feed = &*decodeAhead;
     }
 
@@ -307,9 +311,9 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         }
         if (!feed->decodeNext())
             break;
-        if (v >= frames_.count())
+        if (v >= int64_t(inRange.size()))
             break;
-        if (!frames_.records[size_t(v)].inRange) {
+        if (!inRange[size_t(v)]) {
             ++v;
             continue;
         }

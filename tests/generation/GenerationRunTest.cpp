@@ -181,6 +181,33 @@ TEST(Generation, StopEndsTheRunAtTheNextFrameKeepingWhatWasWritten)
     }
 }
 
+// The strip's add and remove buttons stay live during a run; a run writes the
+// frames marked when it started, each the right one, with no gap in the names.
+TEST(Generation, FramesMarkedOrUnmarkedDuringARunChangeNothingInIt)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 2, 8, 1);
+    ASSERT_EQ(g.frames.shownFrameCount, 7);
+    ScriptedHost host;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    host.onGaugeValue = [&](int value) {
+        if (value != 2)
+            return;
+        // The last one removed, as the strip's button does.
+        for (auto r = g.frames.records.rbegin(); r != g.frames.records.rend(); ++r)
+            if (r->inRange) {
+                r->inRange = false;
+                break;
+            }
+    };
+    const GenerationSummary summary = g.generate(host, choices);
+    EXPECT_TRUE(summary.failures.empty());
+    ASSERT_EQ(namesIn(g.dir.path(), ".bmp"),
+              (std::vector<std::string>{"clip0.bmp", "clip1.bmp", "clip2.bmp", "clip3.bmp", "clip4.bmp", "clip5.bmp",
+                                        "clip6.bmp"}));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(bmpCounter(g.dir.file("clip" + std::to_string(i) + ".bmp")), 50 + 25 * i) << i;
+}
+
 TEST(Generation, TvWallIsWrittenOnceUnderTheNameWithoutNumber)
 {
     GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 6, 1);  // 7 frames in range: 0, 25, ... 150
