@@ -1,13 +1,24 @@
 #include "app/core/DecodeAheadFeed.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fw {
 
 namespace {
-// Decoded pictures waiting at most: enough to ride over a slow frame, few
-// enough to hold little memory.
+// Pictures waiting at most: enough to ride over a slow frame, few enough to
+// hold little memory; fewer when each is large (an 8K output is 100 MB).
 constexpr size_t kStepsAhead = 12;
+constexpr size_t kMinStepsAhead = 2;
+constexpr size_t kBytesAhead = size_t(192) << 20;
+
+size_t stepsAhead(const ClipState& clip)
+{
+    const bool sized = clip.outputWidth > 0 && clip.outputHeight > 0;
+    const size_t pictureBytes = sized ? size_t(clip.outputWidth) * size_t(clip.outputHeight) * 3
+                                      : size_t(std::max(clip.videoWidth, 1)) * size_t(std::max(clip.videoHeight, 1)) * 3;
+    return std::clamp(kBytesAhead / std::max<size_t>(pictureBytes, 1), kMinStepsAhead, kStepsAhead);
+}
 }  // namespace
 
 DecodeAheadFeed::DecodeAheadFeed(TFFDecoder& decoder, const ClipState& clip, const SamplingRule& rule,
@@ -15,7 +26,7 @@ DecodeAheadFeed::DecodeAheadFeed(TFFDecoder& decoder, const ClipState& clip, con
     : clip_(clip), range_(decoder, clip_, firstFrame), rule_(rule), inRange_(std::move(inRange)), total_(total)
 {
     range_.seek(rule_.seekTargetUs());
-    steps_.emplace(kStepsAhead, [this](Step& step) { return produce(step); });
+    steps_.emplace(stepsAhead(clip_), [this](Step& step) { return produce(step); });
 }
 
 // The run's loop, move for move, on the feed's thread.

@@ -99,19 +99,25 @@ void removeUnfinishedFiles() noexcept
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target))
 {
     static std::atomic<unsigned> counter{0};
-    const CreationGuard guard;
-    if (removing.load()) {
-        errno = EINTR;
-        throw systemError("Cannot create", target_);
-    }
     // Created here with the usual permissions (0666 less the umask) so the
     // finished file gets them too; O_EXCL keeps us off anyone else's file.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int why = EINTR;
+        {
+            // Nothing in here allocates: the remover may be waiting for it
+            // on a thread that holds the allocator's lock.
+            const CreationGuard guard;
+            if (!removing.load()) {
+                fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                why = errno;
+                if (fd_ >= 0)
+                    slot_ = publish(name);
+            }
+        }
+        errno = why;
         if (fd_ >= 0) {
             temp_ = std::move(name);
-            slot_ = publish(temp_);
             return;
         }
         if (errno != EEXIST)
