@@ -1,7 +1,11 @@
 #include "app/core/MessagePump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 namespace fw {
 
@@ -13,11 +17,17 @@ void processPendingMessages()
 
 void waitPumping(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do
-        processPendingMessages();
-    while (clock.elapsed() < ms);
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    processPendingMessages();
+    // A loop of its own sleeps until an event or the time comes: a key or a
+    // click is still seen at once, and the cores are left to the threads
+    // doing the work.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace fw

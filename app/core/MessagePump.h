@@ -7,8 +7,8 @@ namespace fw {
 // Processes pending window messages (Qt events) once.
 void processPendingMessages();
 
-// Waits at least `ms` milliseconds while processing pending messages. It
-// polls rather than sleeps, so a key or a click is seen at once.
+// Waits `ms` milliseconds while processing window messages as they come, so
+// a key or a click is seen at once.
 void waitPumping(int ms);
 
 }  // namespace fw
