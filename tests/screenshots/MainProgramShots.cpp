@@ -59,12 +59,17 @@ const bool added = [] {
     add(QStringLiteral("main-window-playing"), [] {
         openSample();
         Form1->show();
+        Form1->STOP_BUTTONClick();  // from the range's start, wherever an earlier shot (a grab) left it
         QImage image;
-        // Caught a second into playback, then paused where it stands.
-        QTimer::singleShot(1000, Form1, [&image] {
+        // Caught a second into playback, then paused where it stands; the
+        // timer goes with this shot should playback end first.
+        QTimer catcher;
+        catcher.setSingleShot(true);
+        QObject::connect(&catcher, &QTimer::timeout, [&image] {
             image = render(Form1);
             Form1->PAUSE_BUTTONClick();
         });
+        catcher.start(1000);
         Form1->PLAY_BUTTONClick();
         return image;
     });
