@@ -9,10 +9,10 @@
 namespace fw {
 namespace {
 
-void markRange(FrameList& list, const SamplingRule& rule, int64_t decoded)
+void markRange(FrameList& list, const SamplingRule& rule)
 {
     const int64_t count = list.count();
-    list.rangeLastIndex = rule.rangeLastIndex(decoded, count);
+    list.rangeLastIndex = rule.rangeLastIndex(count);
     list.listCeilingIndex = count - 1;
     list.listFloorIndex = 0;
     list.rangeFirstIndex = rule.rangeFirstIndex();
@@ -68,7 +68,7 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
         report(n);
         ++n;
     }
-    markRange(list, rule, n);
+    markRange(list, rule);
     return !list.grabCancelled;
 }
 
@@ -97,7 +97,7 @@ int64_t planFrames(ClipState& clip, FrameList& list)
         list.records.emplace_back().inRange = true;
         ++n;
     }
-    markRange(list, rule, n);
+    markRange(list, rule);
     return n;
 }
 

@@ -23,8 +23,10 @@ public:
     // framesPerSecond / imagesPerSecond frames per image (at least 1; an
     // imagesPerSecond below 0.1, the control's minimum, counts as 0.1);
     // reading starts up to five seconds before rangeStartUs. rangeFrames is
-    // the number of source frames in the range.
-    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames);
+    // the number of source frames in the range; the range ends at rangeEndUs
+    // (by default rangeFrames frames after its start).
+    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames,
+                 int64_t rangeEndUs = -1);
 
     // The rule for the clip's range at the stream's true frame rate (the
     // clip's samplingRate: 29.97 stays 29.97, 60 stays 60); source frames in
@@ -47,13 +49,16 @@ public:
     // is taken. Skipped or taken, the frame counts.
     bool takeNext();
 
+    // The in-range records are the ones due from the range's start to its
+    // end, both included: no image from before the start, none due after
+    // the end, whatever the rounding of the start or of the step.
     // Index of the first in-range record among the taken ones.
     int64_t rangeFirstIndex() const;
-    // Index of the last in-range record, given the frames the loop examined
-    // (`decoded`) and the records it kept (`count`): frames decoded beyond
-    // the range are taken off the end, one record per step. Never beyond the
-    // last record.
-    int64_t rangeLastIndex(int64_t decoded, int64_t count) const;
+    // Index of the last in-range record, given the records the loop kept
+    // (`count`); never beyond the last record. A range too short to hold an
+    // image gets the first one due after its start; below rangeFirstIndex
+    // when there is none.
+    int64_t rangeLastIndex(int64_t count) const;
 
 private:
     double framesPerSecond_;
@@ -63,6 +68,8 @@ private:
     float step_;       // single precision, as the frame positions were always computed
     float threshold_;  // step + frames examined so far
     int32_t k_ = 1;    // 1 + frames taken so far
+    double startFrame_;  // the range's start and end, in frames after the seek target
+    double endFrame_;
 };
 
 }  // namespace fw

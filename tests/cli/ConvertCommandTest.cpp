@@ -137,7 +137,7 @@ TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
             if (r.inRange)
                 grabbed.push_back(counterValue([&](int x, int y) { return r.thumbnail.colorAt(x, y); },
                                                r.thumbnail.width(), r.thumbnail.height()));
-        ASSERT_GE(grabbed.size(), 5u) << c.clip;
+        ASSERT_GE(grabbed.size(), 4u) << c.clip;
 
         ScriptedHost host;
         OutputChoices choices;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using fw::SamplingRule;
 
 TEST(SamplingRule, DerivesStepPreRollAndLimit)
@@ -22,11 +24,14 @@ TEST(SamplingRule, DerivesStepPreRollAndLimit)
         {25, 1, 2000000, 250, 25.0f, 0, 2, 450, 2},
         {25, 1, 0, 250, 25.0f, 0, 0, 400, 0},
         {25, 1, 5000000, 250, 25.0f, 0, 5, 525, 5},    // exactly 5 s back: the start
-        {25, 1, 2500000, 250, 25.0f, 0, 2, 450, 2},    // 2.5 s of pre-roll: to even
+        // Starts between takes: the first image is the first taken at or after the start.
+        {25, 1, 2500000, 250, 25.0f, 0, 2, 450, 3},
         {25, 1, 3500000, 250, 25.0f, 0, 4, 500, 4},
+        {25, 25, 2500000, 5, 1.0f, 0, 2, 205, 63},      // 62.5 frames in: frame 63 at 2.52 s
+        {25, 7.3, 10000000, 250, float(25 / 7.3), 5000000, 5, 525, 37},  // 36 rounded would fall at 4.96 s
         {25, 30, 10000000, 25, 1.0f, 5000000, 5, 300, 125},  // step floors at 1
         {29, 10, 60000000, 290, 2.9f, 55000000, 5, 585, 50},
-        {25, 0, 10000000, 0, 250.0f, 5000000, 5, 275, 0},    // below the minimum: 0.1
+        {25, 0, 10000000, 0, 250.0f, 5000000, 5, 275, 1},    // below the minimum: 0.1; due at 15 s
         // True rates: 29.97 gives 149.85 frames of pre-roll, 150; 60 stays 60.
         {30000.0 / 1001, 1, 10000000, 300, float(30000.0 / 1001), 5000000, 5, 600, 5},
         {30000.0 / 1001, 2, 10000000, 300, float(15000.0 / 1001), 5000000, 5, 600, 10},
@@ -66,23 +71,27 @@ TEST(SamplingRule, TakesTheFramesAtMultiplesOfTheStep)
     }
 }
 
-TEST(SamplingRule, TakesBeyondTheRangeOffTheEnd)
+TEST(SamplingRule, TheLastImageIsTheLastTakenAtOrBeforeTheEnd)
 {
-    const SamplingRule rule(25, 1, 10000000, 250);  // 375 frames before the range ends
     struct Case {
-        int64_t decoded, count, last;
+        double ips;
+        int64_t startUs, endUs, count, last;
     };
     const Case cases[] = {
-        {550, 22, 15},  // 175 frames beyond: 7 records
-        {300, 12, 11},  // the file ended early: nothing beyond
-        {375, 16, 15},
-        {387, 16, 15},  // 12 frames beyond: rounds to none, still a record
-        {400, 16, 15},  // the next take point: the last record ends the range
-        {425, 17, 15},
-        {0, 0, -1},
+        {1, 10000000, 20000000, 22, 15},  // the frame at 20 s is the end's own
+        {1, 10000000, 20000000, 12, 11},  // the file ended early
+        {1, 6000000, 7500000, 9, 6},      // 7 s, not 8 s
+        {2, 6000000, 7300000, 20, 12},    // 7 s, not 7.52 s
+        {25, 0, 30000, 20, 0},            // 0.03 s: the frame at 0 s only
+        {1, 2500000, 2700000, 9, 3},      // nothing taken inside: the next one taken (3 s)
+        {1, 2500000, 2700000, 3, 2},      // and none after it: nothing in range
+        {1, 10000000, 20000000, 0, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(rule.rangeLastIndex(c.decoded, c.count), c.last) << c.decoded;
+    for (const Case& c : cases) {
+        const int64_t frames = std::llround((c.endUs - c.startUs) * 25 / 1e6);
+        const SamplingRule rule(25, c.ips, c.startUs, frames, c.endUs);
+        EXPECT_EQ(rule.rangeLastIndex(c.count), c.last) << c.ips << " ips, " << c.startUs << " to " << c.endUs;
+    }
 }
 
 TEST(SamplingRule, ForAClipCountsTheSourceFramesOfTheRange)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <numeric>
 
 using namespace fw;
 using namespace fw::test;
@@ -54,6 +55,37 @@ TEST(Generation, StillsAreTheGrabbedFramesInStepNumberedByTheirCount)
     EXPECT_EQ(host.asked.back().text, kFinishText);
     EXPECT_TRUE(host.openedFolders.empty());
     EXPECT_EQ(g.clip.lastOutputPath, g.dir.file("clip10.bmp"));
+}
+
+// Starts and ends that fall between frames or between images: every still
+// lies in the range (the first frame at or after its start, none due after
+// its end); a range too short for an image gets the next one due.
+TEST(Generation, StillsLieInsideRangesThatFallBetweenFramesOrImages)
+{
+    struct Case {
+        double startS, endS, ips;
+        std::vector<int> frames;
+    };
+    std::vector<int> quarterTo(18);
+    std::iota(quarterTo.begin(), quarterTo.end(), 88);
+    const Case cases[] = {
+        {2.5, 2.7, 25, {63, 64, 65, 66, 67}},
+        {3.5, 4.2, 25, quarterTo},
+        {6, 7.5, 1, {150, 175}},
+        {0, 0.03, 25, {0}},
+        {2.5, 2.7, 1, {75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startS << " s to " << c.endS << " s at " << c.ips);
+        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", c.startS, c.endS, c.ips);
+        ScriptedHost host;
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        const GenerationSummary summary = g.generate(host, choices);
+        std::vector<int> frames;
+        for (const std::string& name : summary.written)
+            frames.push_back(bmpCounter(name));
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 TEST(Generation, FinishQuestionOkOpensTheDestinationFolder)
