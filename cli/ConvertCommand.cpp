@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fw::cli {
 namespace {
@@ -129,7 +130,11 @@ int convert(const std::vector<std::string>& args)
     clip.wallCols = r.cols;
     clip.wallSpace = r.space;
 
-    TerminalHost host(r.overwrite, r.quiet);
+    // Only a person at a terminal is asked: input from a pipe or a file was
+    // meant for something else, so existing files are kept as with --no.
+    const OverwritePolicy overwrite =
+        r.overwrite == OverwritePolicy::Ask && !isatty(STDIN_FILENO) ? OverwritePolicy::No : r.overwrite;
+    TerminalHost host(overwrite, r.quiet);
     FrameList frames;
     // When the clip runs well past what a grab would read, the list is worked
     // out without decoding (generation decodes only the frames it writes).

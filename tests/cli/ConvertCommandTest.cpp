@@ -69,6 +69,24 @@ TEST(ConvertCommand, KeepsExistingFilesWithNo)
     EXPECT_EQ(fs::file_size(dir.file("counter-25fps-10s.gif")), 4u);
 }
 
+// Input that is not a terminal answers no question: a "y" piped in for some
+// other program must not overwrite anything, and the files not in the way
+// are still written.
+TEST(ConvertCommand, KeepsExistingFilesWhenNoOneCanBeAsked)
+{
+    TempDir dir;
+    std::ofstream(dir.file("counter-25fps-10s1.bmp")) << "mine";
+    const std::string line = "printf 'yes\\nyes\\n' | " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +
+                             fixturePath("counter-25fps-10s.mp4") + " --end 2 --format bmp --quiet --out-dir " +
+                             quoted(dir.path().string()) + " 2>&1; echo \"#$?\"";
+    const std::string out = runCommand(line);
+    EXPECT_NE(out.find("#0"), std::string::npos) << out;
+    EXPECT_NE(out.find("kept"), std::string::npos) << out;
+    EXPECT_EQ(fs::file_size(dir.file("counter-25fps-10s1.bmp")), 4u);
+    EXPECT_TRUE(fs::exists(dir.file("counter-25fps-10s0.bmp")));
+    EXPECT_TRUE(fs::exists(dir.file("counter-25fps-10s2.bmp")));
+}
+
 TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
 {
     TempDir dir;
