@@ -269,8 +269,9 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     if (wallLayout) {
         const WallGeometry geometry{double(clip_.outputWidth), double(clip_.outputHeight), clip_.wallRows,
                                     clip_.wallCols, double(clip_.wallSpace)};
-        if (!wall.setUpWall(geometry, total)) {
-            host_.ask(1, kPathDisabledText, "");
+        std::string tooLarge;
+        if (!wall.setUpWall(geometry, total, &tooLarge)) {
+            host_.ask(1, tooLarge + ": choose fewer rows or columns, or a smaller size.", "");
             generationBusy_ = false;
             return summary;
         }

@@ -269,6 +269,23 @@ TEST(Generation, TvWallIsWrittenOnceUnderTheNameWithoutNumber)
     }
 }
 
+TEST(Generation, ATvWallTooLargeToBuildIsToldByItsSizeAndWritesNothing)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);
+    g.clip.wallLayout = WallLayout::TVWall;
+    g.clip.wallRows = g.clip.wallCols = 300;
+    g.clip.outputWidth = 160;
+    g.clip.outputHeight = 120;
+    ScriptedHost host;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    const GenerationSummary summary = g.generate(host, choices);
+    EXPECT_TRUE(summary.written.empty());
+    ASSERT_EQ(host.asked.size(), 1u);
+    EXPECT_EQ(host.asked[0].text,
+              "The TV wall of 50408 x 38408 pixels is too large: choose fewer rows or columns, or a smaller size.");
+    EXPECT_TRUE(namesIn(g.dir.path(), ".bmp").empty());
+}
+
 TEST(Generation, FramesKeptFromTheGrabGiveTheSameFilesAsDecodingAgain)
 {
     for (const OutputFormat format : {OutputFormat::AnimatedGif, OutputFormat::Png}) {
