@@ -1,8 +1,7 @@
 #include "app/core/MessagePump.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <thread>
@@ -17,17 +16,16 @@ void processPendingMessages()
 
 void waitPumping(int ms)
 {
-    if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
-    }
-    processPendingMessages();
-    // A loop of its own sleeps until an event or the time comes: a key or a
-    // click is still seen at once, and the cores are left to the threads
-    // doing the work.
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer clock;
+    clock.start();
+    // Short naps between looks rather than a spin: a key or a click is still
+    // seen within a millisecond, and the cores go to the threads doing the
+    // work. No event loop of its own, whose ending could swallow the
+    // program's quitting when the window closes meanwhile.
+    do {
+        processPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (clock.elapsed() < ms);
 }
 
 }  // namespace fw

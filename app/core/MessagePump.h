@@ -7,8 +7,8 @@ namespace fw {
 // Processes pending window messages (Qt events) once.
 void processPendingMessages();
 
-// Waits `ms` milliseconds while processing window messages as they come, so
-// a key or a click is seen at once.
+// Waits at least `ms` milliseconds while processing pending messages, so a
+// key or a click is seen at once.
 void waitPumping(int ms);
 
 }  // namespace fw
