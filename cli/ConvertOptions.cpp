@@ -18,7 +18,8 @@ const char* const kConvertHelp = R"(Usage: framewright-cli convert VIDEO [OPTION
 
 Turns a stretch of VIDEO into an animated GIF (the default), still images or
 a TV wall. Output goes beside the video unless --out-dir is given, named after
-the video: clip.gif, or clip00.jpg, clip01.jpg ... for stills.
+the video: clip.gif, or clip00.jpg, clip01.jpg ... for stills. A VIDEO whose
+name starts with "--" follows a lone "--", after the options.
 
 Range and sampling:
   --start TIME          where the range starts (hh:mm:ss, hh:mm:ss.zzz or seconds; default 0)
@@ -162,13 +163,18 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
     for (const char* name : kEffectNames)
         effects[key(name)] = name;
 
+    bool optionsEnded = false;  // after "--" every word is a file, even one that starts with "--"
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-h" || a == "--help") {
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && (a == "-h" || a == "--help")) {
             r.help = true;
             return r;
         }
-        if (a.rfind("--", 0) != 0) {
+        if (optionsEnded || a.rfind("--", 0) != 0) {
             if (!r.input.empty())
                 return fail("more than one video given: '" + r.input + "' and '" + a + "'");
             r.input = a;

@@ -41,6 +41,17 @@ TEST(ConvertOptions, DefaultsAreTheWindowsDefaults)
     EXPECT_EQ(r->overwrite, OverwritePolicy::Ask);
 }
 
+TEST(ConvertOptions, AfterADoubleDashEveryWordIsTheVideo)
+{
+    const auto r = parse({"--ips", "2", "--", "--odd name.mp4"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->input, "--odd name.mp4");
+    EXPECT_EQ(r->imagesPerSecond, 2);
+    std::string error;
+    EXPECT_FALSE(parse({"--", "a.mp4", "--help"}, &error));
+    EXPECT_NE(error.find("more than one video"), std::string::npos) << error;
+}
+
 TEST(ConvertOptions, EveryChoiceIsTaken)
 {
     const auto r = parse({"--start", "00:00:10", "--end", "00:00:20.5", "--ips", "2.5", "--width", "320",
