@@ -21,19 +21,7 @@ QT_QPA_PLATFORM=xcb "$program" "$clip" >"$work/program.log" 2>&1 &
 app_pid=$!
 
 # The main window (805 x 546) appears once the splash has faded.
-window=""
-for _ in $(seq 300); do
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
-  for id in $(xdotool search --onlyvisible --name '^Framewright$' 2>/dev/null || true); do
-    # The splash may close between the search and this look.
-    geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
-    eval "$geometry"
-    if [ "$WIDTH" = 805 ] && [ "$HEIGHT" = 546 ]; then window=$id; break; fi
-  done
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no main window"
+window=$(find_window Framewright 805 546 30) || fail "no main window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The preview panel inside the window.
 area="478x319+$((X + 24))+$((Y + 84))"
@@ -82,7 +70,7 @@ echo "stopped"
 
 # Playing again, the window's close button ends the program, and soon.
 press_space
-xdotool mousemove --sync $((X + 771)) $((Y + 14)) click 1
+click_in "$window" 771 14
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when closed during playback"
 status=0
