@@ -63,21 +63,27 @@ TEST(Generation, StillsAreTheGrabbedFramesInStepNumberedByTheirCount)
 TEST(Generation, StillsLieInsideRangesThatFallBetweenFramesOrImages)
 {
     struct Case {
+        const char* clip;
         double startS, endS, ips;
         std::vector<int> frames;
     };
     std::vector<int> quarterTo(18);
     std::iota(quarterTo.begin(), quarterTo.end(), 88);
+    const char* const at25 = "counter-25fps-10s.mp4";
     const Case cases[] = {
-        {2.5, 2.7, 25, {63, 64, 65, 66, 67}},
-        {3.5, 4.2, 25, quarterTo},
-        {6, 7.5, 1, {150, 175}},
-        {0, 0.03, 25, {0}},
-        {2.5, 2.7, 1, {75}},
+        {at25, 2.5, 2.7, 25, {63, 64, 65, 66, 67}},
+        {at25, 3.5, 4.2, 25, quarterTo},
+        {at25, 6, 7.5, 1, {150, 175}},
+        {at25, 0, 0.03, 25, {0}},
+        {at25, 2.5, 2.7, 1, {75}},
+        // 29.97: 0.5 s is frame 14.985, 0.7 s frame 20.979.
+        {"counter-30000-1001fps.mp4", 0.5, 0.7, 30, {15, 16, 17, 18, 19, 20}},
+        // 60 fps: images due every 8.57 frames; 0.2 s is frame 12, 0.9 s frame 54.
+        {"counter-60fps.mp4", 0.2, 0.9, 7, {18, 26, 35, 43, 52}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.startS << " s to " << c.endS << " s at " << c.ips);
-        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", c.startS, c.endS, c.ips);
+        SCOPED_TRACE(testing::Message() << c.clip << ", " << c.startS << " s to " << c.endS << " s at " << c.ips);
+        GrabbedClip g(c.clip, "clip.mp4", c.startS, c.endS, c.ips);
         ScriptedHost host;
         OutputChoices choices = stills(OutputFormat::Bmp);
         const GenerationSummary summary = g.generate(host, choices);
