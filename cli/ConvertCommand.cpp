@@ -98,7 +98,7 @@ int convert(const std::vector<std::string>& args)
         return 0;
     }
 
-    TFFDecoder decoder;
+    FfmpegDecoder decoder;
     ClipState clip;
     clip.appDir = programFolder();
     VideoSource source(decoder, clip);

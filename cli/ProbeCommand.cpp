@@ -24,7 +24,7 @@ int probe(const std::vector<std::string>& args)
                     "Prints the video's duration, frame count, size, aspect and frame rate.\n");
         return args.size() == 1 ? 0 : 2;
     }
-    fw::TFFDecoder decoder;
+    fw::FfmpegDecoder decoder;
     fw::ClipState clip;
     clip.appDir = fw::programFolder();
     fw::VideoSource source(decoder, clip);

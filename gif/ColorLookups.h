@@ -16,10 +16,6 @@ public:
     virtual int NearestIndex(uint8_t r, uint8_t g, uint8_t b, Rgb& out) = 0;
 };
 
-// 77·R + 150·G + 29·B: the luminance weights the monochrome and grey
-// lookups share (they sum to 256).
-constexpr int lumaSum(int r, int g, int b) { return 77 * r + 150 * g + 29 * b; }
-
 // Black (0) and white (1), split at half of the weighted sum.
 class TMonochromeLookup final : public TColorLookup {
 public:

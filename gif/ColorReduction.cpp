@@ -130,17 +130,6 @@ std::vector<Rgb> methodPalette(TReductionMethod method)
     }
 }
 
-FrameBitmap trueColourCopy(const FrameBitmap& source)
-{
-    if (readableAsIs(source))
-        return source.bitsPerPixel() == 24 ? source : source.converted(24);
-    FrameBitmap out(source.width(), source.height(), 24);
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x)
-            out.setPixel(x, y, source.colorAt(x, y));
-    return out;
-}
-
 IndexedRaster ReduceWithPalette(const FrameBitmap& source, const std::vector<Rgb>& palette, TDitherKind dither)
 {
     if (!readableAsIs(source))

@@ -38,7 +38,4 @@ IndexedRaster ReduceWithPalette(const fw::FrameBitmap& source, const std::vector
 // The fixed palette of a method, in index order; empty for rdNone and rdOctree.
 std::vector<fw::Rgb> methodPalette(TReductionMethod method);
 
-// A 24-bit copy of any raster, indexed ones through their colour table.
-fw::FrameBitmap trueColourCopy(const fw::FrameBitmap& source);
-
 }  // namespace fw::gif

@@ -2,7 +2,7 @@
 // ready page names, and records everything placed in "Uninstall.txt". A run
 // that fails or is cancelled takes away what it made, so nothing unlisted
 // stays behind.
-#include "setup/SetupForm.h"
+#include "setup/SetupWizard.h"
 
 #include "platform/shell/RegistryStore.h"
 #include "setup/kit/InstallNames.h"
@@ -43,7 +43,7 @@ bool canWriteIn(const QString& folder, QString& why)
 
 } // namespace
 
-void TSetupForm::installFiles(const QString& folder)
+void SetupWizard::installFiles(const QString& folder)
 {
     // An empty or relative destination would land the files wherever the
     // installer happens to run: treat it as unusable.
@@ -51,54 +51,54 @@ void TSetupForm::installFiles(const QString& folder)
         installFolderFailure();
         return;
     }
-    InstallDir = QDir::cleanPath(folder) + '/';
+    installDir = QDir::cleanPath(folder) + '/';
     if (!checkDestination() || !replacesRegisteredInstallation())
         return;
 
     installing_ = true;
     cancelRequested_ = false;
-    showPage(Panel5);
-    ProgressBar1->setRange(1, ListBox1->count());
-    ProgressBar1->setValue(1);
+    showPage(installingPage);
+    installProgress->setRange(1, payloadTargets->count());
+    installProgress->setValue(1);
 
-    if (!makeFolder(InstallDir + "LibAV")) {
-        abandonInstallation(QString("Setup could not create the folder \"%1LibAV\".").arg(InstallDir));
+    if (!makeFolder(installDir + "LibAV")) {
+        abandonInstallation(QString("Setup could not create the folder \"%1LibAV\".").arg(installDir));
         return;
     }
 
-    ListBox2->clear();
-    ListBox2->addItem(kListHeader);
-    for (int n = 1; n <= ListBox1->count(); ++n) {
+    uninstallLines->clear();
+    uninstallLines->addItem(kListHeader);
+    for (int n = 1; n <= payloadTargets->count(); ++n) {
         pumpMessages();
         if (stopRequested())
             return;
-        const QString target = InstallDir + ListBox1->item(n - 1)->text();
+        const QString target = installDir + payloadTargets->item(n - 1)->text();
         QString error;
         if (!writePayloadEntry(n, target, error)) {
             abandonInstallation(QString("Setup could not write \"%1\": %2").arg(target, error));
             return;
         }
-        FileLabel5->setText(target);
-        ListBox2->addItem(target);
-        ProgressBar1->setValue(n);
+        currentFileLabel->setText(target);
+        uninstallLines->addItem(target);
+        installProgress->setValue(n);
         waitPumping(18);
     }
     if (stopRequested())
         return;
 
     installIcon();
-    if (CheckBox1->isChecked())
-        CreateDesktopShortcut(kProductName, InstallDir + kMainProgram);
+    if (desktopIconCheck->isChecked())
+        createDesktopShortcut(kProductName, installDir + kMainProgram);
     try {
-        test->click();
+        menuGroupButton->click();
     } catch (...) {
         // The Start Menu group is a convenience: the installation goes on without it.
     }
 
-    ListBox2->addItem(InstallDir + kListFile);
+    uninstallLines->addItem(installDir + kListFile);
     QString error;
     if (!saveUninstallList(error)) {
-        abandonInstallation(QString("Setup could not save \"%1%2\": %3").arg(InstallDir, kListFile, error));
+        abandonInstallation(QString("Setup could not save \"%1%2\": %3").arg(installDir, kListFile, error));
         return;
     }
     const bool registered = fw::shell::RegistryStore().keyExists(kUninstallKey);
@@ -112,15 +112,15 @@ void TSetupForm::installFiles(const QString& folder)
     }
     installing_ = false;
     made_.clear();
-    showPage(Panel6);
+    showPage(finishPage);
 }
 
 // The folder must take new files before any is written, or the user would be
 // left on the installing page with half an installation.
-bool TSetupForm::checkDestination()
+bool SetupWizard::checkDestination()
 {
     QString why;
-    for (const QString& folder : {InstallDir, InstallDir + "LibAV"}) {
+    for (const QString& folder : {installDir, installDir + "LibAV"}) {
         if (QFileInfo(folder).isDir() && !canWriteIn(folder, why)) {
             undoRun();
             backToDestination(QString("Setup cannot write to the folder\r%1\r(%2).\rPlease choose another folder.")
@@ -134,36 +134,36 @@ bool TSetupForm::checkDestination()
 
 // One installation is registered at a time: installing into another folder
 // takes the shortcuts and the registration away from the one there.
-bool TSetupForm::replacesRegisteredInstallation()
+bool SetupWizard::replacesRegisteredInstallation()
 {
     const auto registered = fw::shell::RegistryStore().readString(kUninstallKey, "InstallLocation");
-    if (!registered || registered->isEmpty() || sameFolder(*registered, InstallDir))
+    if (!registered || registered->isEmpty() || sameFolder(*registered, installDir))
         return true;
     const QString text = QString("Zintra Framewright Converter is already installed in\r%1\rReplace that "
                                  "installation with this one in\r%2 ?\rThe files in the other folder stay; you "
                                  "may delete them yourself.")
-                             .arg(QDir::cleanPath(*registered), QDir::cleanPath(InstallDir));
+                             .arg(QDir::cleanPath(*registered), QDir::cleanPath(installDir));
     if (showMessage(this, "Tip", text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)
         return true;
     undoRun();
-    Panel4->hide();
-    showPage(Panel2);
-    Edit1->setText(QDir::cleanPath(*registered));
+    readyPage->hide();
+    showPage(destinationPage);
+    destinationEdit->setText(QDir::cleanPath(*registered));
     return false;
 }
 
-void TSetupForm::backToDestination(const QString& text, const QString& suggestion)
+void SetupWizard::backToDestination(const QString& text, const QString& suggestion)
 {
     notice(this, text);
-    Panel5->hide();
-    Panel4->hide();
-    showPage(Panel2);
+    installingPage->hide();
+    readyPage->hide();
+    showPage(destinationPage);
     if (!suggestion.isEmpty())
-        Edit1->setText(suggestion);
+        destinationEdit->setText(suggestion);
 }
 
-void TSetupForm::installFolderFailure()
+void SetupWizard::installFolderFailure()
 {
     undoRun();
     backToDestination("Create folder failed ! \rPlease check your system privileges,if you don't convinced "
@@ -173,7 +173,7 @@ void TSetupForm::installFolderFailure()
 
 // Nothing is installed anywhere but the chosen folder: what this run wrote
 // goes again, and the user picks another folder, the documents suggested.
-void TSetupForm::abandonInstallation(const QString& cause)
+void SetupWizard::abandonInstallation(const QString& cause)
 {
     installing_ = false;
     undoRun();
@@ -186,7 +186,7 @@ void TSetupForm::abandonInstallation(const QString& cause)
 }
 
 // Cancel on the installing page, once confirmed, stops the run here.
-bool TSetupForm::stopRequested()
+bool SetupWizard::stopRequested()
 {
     if (!cancelRequested_)
         return false;
@@ -197,7 +197,7 @@ bool TSetupForm::stopRequested()
     return true;
 }
 
-bool TSetupForm::writePayloadEntry(int n, const QString& path, QString& error)
+bool SetupWizard::writePayloadEntry(int n, const QString& path, QString& error)
 {
     const auto data = payload_ ? payload_(n) : std::nullopt;
     if (!data || n > kPayloadCount) {
@@ -227,16 +227,16 @@ bool TSetupForm::writePayloadEntry(int n, const QString& path, QString& error)
 }
 
 // Every line ends with CR LF, the last one too.
-bool TSetupForm::saveUninstallList(QString& error)
+bool SetupWizard::saveUninstallList(QString& error)
 {
-    return writeFile(InstallDir + kListFile, [&](const QString& file) {
+    return writeFile(installDir + kListFile, [&](const QString& file) {
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly)) {
             error = out.errorString();
             return false;
         }
-        for (int i = 0; i < ListBox2->count(); ++i)
-            out.write(QFile::encodeName(ListBox2->item(i)->text()) + "\r\n");
+        for (int i = 0; i < uninstallLines->count(); ++i)
+            out.write(QFile::encodeName(uninstallLines->item(i)->text()) + "\r\n");
         if (!out.commit()) {
             error = out.errorString();
             return false;
@@ -245,7 +245,7 @@ bool TSetupForm::saveUninstallList(QString& error)
     });
 }
 
-bool TSetupForm::makeFolder(const QString& folder)
+bool SetupWizard::makeFolder(const QString& folder)
 {
     QStringList missing;
     for (QString at = QDir::cleanPath(folder); !QFileInfo(at).isDir(); at = QFileInfo(at).path()) {
@@ -261,7 +261,7 @@ bool TSetupForm::makeFolder(const QString& folder)
     return true;
 }
 
-bool TSetupForm::writeFile(const QString& path, const std::function<bool(const QString&)>& write)
+bool SetupWizard::writeFile(const QString& path, const std::function<bool(const QString&)>& write)
 {
     const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     const bool written = write(path);
@@ -272,7 +272,7 @@ bool TSetupForm::writeFile(const QString& path, const std::function<bool(const Q
 
 // Files go; folders go when empty. A file this run replaced stays: it belongs
 // to the installation that was there before and is on its list.
-void TSetupForm::undoRun()
+void SetupWizard::undoRun()
 {
     while (!made_.isEmpty()) {
         const QString path = made_.takeLast();

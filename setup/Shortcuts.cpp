@@ -3,7 +3,7 @@
 // the uninstall list. Each shortcut and the icon carry the install folder
 // they belong to: a file of the same name without that mark is the user's and
 // is never replaced.
-#include "setup/SetupForm.h"
+#include "setup/SetupWizard.h"
 
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
@@ -39,7 +39,7 @@ const QStringList kVideoTypes = {
 
 // `name` + the link suffix in `folder` when that is free or one of ours,
 // else the first free "name (2)", "name (3)" ...
-QString TSetupForm::freeShortcutName(const QString& folder, const QString& name) const
+QString SetupWizard::freeShortcutName(const QString& folder, const QString& name) const
 {
     for (int n = 1; n < 1000; ++n) {
         const QString file = folder + (n == 1 ? name : QString("%1 (%2)").arg(name).arg(n)) + kLinkSuffix;
@@ -50,17 +50,17 @@ QString TSetupForm::freeShortcutName(const QString& folder, const QString& name)
     return folder + name + kLinkSuffix; // a folder full of the user's files: saving fails below
 }
 
-fw::shell::ShellLink TSetupForm::shortcutTo(const QString& target, const QString& arguments) const
+fw::shell::ShellLink SetupWizard::shortcutTo(const QString& target, const QString& arguments) const
 {
     fw::shell::ShellLink link{target, arguments, fw::shell::targetFolder(target), {}};
     link.icon = kIconName;
     if (!target.contains("://"))
         link.categories = "AudioVideo;Video;";
-    link.extraKeys = {{kInstallMark, InstallDir}};
+    link.extraKeys = {{kInstallMark, installDir}};
     return link;
 }
 
-void TSetupForm::CreateDesktopShortcut(const QString& name, const QString& target)
+void SetupWizard::createDesktopShortcut(const QString& name, const QString& target)
 {
     const QString desktop = desktopShortcutFolder();
     if (desktop.isEmpty()) {
@@ -75,10 +75,10 @@ void TSetupForm::CreateDesktopShortcut(const QString& name, const QString& targe
     link.opensTypes = kVideoTypes;
     if (!writeFile(file, [&](const QString& f) { return fw::shell::saveDesktopEntry(f, link); }))
         QApplication::beep();
-    ListBox2->addItem(file);
+    uninstallLines->addItem(file);
 }
 
-void TSetupForm::CreateShortcut(const QString& target, const QString& arguments, const QString& description,
+void SetupWizard::createShortcut(const QString& target, const QString& arguments, const QString& description,
                                 const QString& file, const QStringList& opensTypes)
 {
     if (!file.endsWith(QString(kLinkSuffix).toUpper(), Qt::CaseInsensitive))
@@ -93,7 +93,7 @@ void TSetupForm::CreateShortcut(const QString& target, const QString& arguments,
 // The Start Menu group step: a folder in the applications menu with four
 // shortcuts. The help entry opens the program's own help viewer, since no
 // desktop here opens the help file's format.
-void TSetupForm::testClick()
+void SetupWizard::onMenuGroupClicked()
 {
     const QString folder = groupFolder();
     if (folder.isEmpty() || !makeFolder(folder)) {
@@ -107,10 +107,10 @@ void TSetupForm::testClick()
     const QString program = freeShortcutName(folder, "Framewright");
     const int before = int(made_.size());
     try {
-        CreateShortcut(kHomePage, {}, {}, web);
-        CreateShortcut(InstallDir + kUninstaller, {}, {}, uninstall);
-        CreateShortcut(InstallDir + kMainProgram, "--help-viewer", {}, help);
-        CreateShortcut(InstallDir + kMainProgram, {}, {}, program, kVideoTypes);
+        createShortcut(kHomePage, {}, {}, web);
+        createShortcut(installDir + kUninstaller, {}, {}, uninstall);
+        createShortcut(installDir + kMainProgram, "--help-viewer", {}, help);
+        createShortcut(installDir + kMainProgram, {}, {}, program, kVideoTypes);
     } catch (const std::exception&) {
         // None is listed, so none may stay: what this step made goes again.
         while (made_.size() > before)
@@ -118,11 +118,11 @@ void TSetupForm::testClick()
         return;
     }
     for (const QString& each : {program, help, uninstall, web})
-        ListBox2->addItem(each);
+        uninstallLines->addItem(each);
 }
 
 // The program's mark in the user's icon theme, for the shortcuts' Icon=.
-void TSetupForm::installIcon()
+void SetupWizard::installIcon()
 {
     const QString file = iconFile();
     const QFileInfo info(file);
@@ -130,23 +130,23 @@ void TSetupForm::installIcon()
     if (file.isEmpty() || someoneElses || !makeFolder(info.path()))
         return;
     QImage icon = productIcon(256).toImage();
-    icon.setText(kInstallMark, InstallDir);
+    icon.setText(kInstallMark, installDir);
     const bool saved = writeFile(file, [&](const QString& f) {
         QSaveFile out(f);
         return out.open(QIODevice::WriteOnly) && QImageWriter(&out, "png").write(icon) && out.commit();
     });
     if (saved)
-        ListBox2->addItem(file);
+        uninstallLines->addItem(file);
 }
 
-void TSetupForm::writeRegistration()
+void SetupWizard::writeRegistration()
 {
     fw::shell::RegistryStore registry;
     const QPair<QString, QString> values[] = {
         {"DisplayName", kProductName},
-        {"UninstallString", '"' + InstallDir + kUninstaller + '"'},
-        {"DisplayIcon", InstallDir + kMainProgram},
-        {"InstallLocation", InstallDir},
+        {"UninstallString", '"' + installDir + kUninstaller + '"'},
+        {"DisplayIcon", installDir + kMainProgram},
+        {"InstallLocation", installDir},
         {"Publisher", kPublisher},
         {"URLInfoAbout", kProductPage},
         {"HelpLink", kProductPage},

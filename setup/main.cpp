@@ -1,4 +1,4 @@
-#include "setup/SetupForm.h"
+#include "setup/SetupWizard.h"
 #include "setup/payload/EmbeddedPayload.h"
 
 #include <QApplication>
@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Setup-Zintra Framewright");
-    fw::install::TSetupForm form(&fw::install::embeddedPayload);
+    fw::install::SetupWizard form(&fw::install::embeddedPayload);
     form.show();
     return app.exec();
 }

@@ -2,21 +2,21 @@
 
 namespace fw::ui {
 
-void TMouseControl::mousePressEvent(QMouseEvent* event)
+void MouseControl::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         leftDown_ = true;
-    emit OnMouseDown(event);
+    emit mousePressed(event);
 }
 
-void TMouseControl::mouseReleaseEvent(QMouseEvent* event)
+void MouseControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = leftDown_ && event->button() == Qt::LeftButton;
     if (event->button() == Qt::LeftButton)
         leftDown_ = false;
-    emit OnMouseUp(event);
+    emit mouseReleased(event);
     if (click && rect().contains(event->position().toPoint()))
-        emit OnClick();
+        emit clicked();
 }
 
 } // namespace fw::ui

@@ -1,4 +1,4 @@
-#include "uninstall/UninstallForm.h"
+#include "uninstall/UninstallWindow.h"
 
 #include <QApplication>
 
@@ -6,7 +6,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(fw::install::kUninstallTitle);
-    fw::install::TUninstallForm form(QCoreApplication::applicationFilePath());
+    fw::install::UninstallWindow form(QCoreApplication::applicationFilePath());
     if (form.ended())
         return 0;
     form.show();

@@ -21,7 +21,7 @@ size_t stepsAhead(const ClipState& clip)
 }
 }  // namespace
 
-DecodeAheadFeed::DecodeAheadFeed(TFFDecoder& decoder, const ClipState& clip, const SamplingRule& rule,
+DecodeAheadFeed::DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, const SamplingRule& rule,
                                  std::vector<bool> inRange, int total, int64_t firstFrame)
     : clip_(clip), range_(decoder, clip_, firstFrame), rule_(rule), inRange_(std::move(inRange)), total_(total)
 {

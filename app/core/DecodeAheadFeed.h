@@ -20,7 +20,7 @@ public:
     // `rule` as the run starts with it; `inRange` the frame list's in-range
     // marks; `total` the frames the run writes at most. The decoder is the
     // feed's alone until it is destroyed.
-    DecodeAheadFeed(TFFDecoder& decoder, const ClipState& clip, const SamplingRule& rule, std::vector<bool> inRange,
+    DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, const SamplingRule& rule, std::vector<bool> inRange,
                     int total, int64_t firstFrame);
 
     void seek(int64_t) override {}

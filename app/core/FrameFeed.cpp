@@ -3,7 +3,7 @@
 #include "app/core/ClipState.h"
 #include "app/core/Effects.h"
 #include "app/core/OutputResize.h"
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 
 namespace fw {
 
-void processDecodedFrame(TFFDecoder& decoder, const ClipState& clip, FrameBitmap& out)
+void processDecodedFrame(FfmpegDecoder& decoder, const ClipState& clip, FrameBitmap& out)
 {
     decoder.CopyPicture(out);
     resizeToOutput(out, clip);
@@ -70,7 +70,7 @@ bool RangeFeed::jumpToFirst()
     return true;
 }
 
-void ProcessedFrames::keep(int64_t record, TFFDecoder& decoder, const ClipState& clip)
+void ProcessedFrames::keep(int64_t record, FfmpegDecoder& decoder, const ClipState& clip)
 {
     if (!usable_ || record < first_)
         return;

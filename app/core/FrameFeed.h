@@ -11,11 +11,11 @@
 
 namespace fw {
 
-class TFFDecoder;
+class FfmpegDecoder;
 struct ClipState;
 
 // The decoder's last picture at the output size with the clip's effect.
-void processDecodedFrame(TFFDecoder& decoder, const ClipState& clip, FrameBitmap& out);
+void processDecodedFrame(FfmpegDecoder& decoder, const ClipState& clip, FrameBitmap& out);
 
 class FrameFeed {
 public:
@@ -35,7 +35,7 @@ public:
 class RangeFeed : public FrameFeed {
 public:
     // `firstFrame`: the first written frame, counted from the seek target.
-    RangeFeed(TFFDecoder& decoder, const ClipState& clip, int64_t firstFrame = 0)
+    RangeFeed(FfmpegDecoder& decoder, const ClipState& clip, int64_t firstFrame = 0)
         : decoder_(decoder), clip_(clip), first_(firstFrame)
     {
     }
@@ -48,7 +48,7 @@ public:
 private:
     bool jumpToFirst();
 
-    TFFDecoder& decoder_;
+    FfmpegDecoder& decoder_;
     const ClipState& clip_;
     int64_t first_;
     int64_t seekTargetUs_ = 0;
@@ -63,7 +63,7 @@ public:
     ProcessedFrames(int64_t firstRecord, size_t budgetBytes) : first_(firstRecord), budget_(budgetBytes) {}
 
     // Keeps the decoder's current picture as record `record`, processed.
-    void keep(int64_t record, TFFDecoder& decoder, const ClipState& clip);
+    void keep(int64_t record, FfmpegDecoder& decoder, const ClipState& clip);
     // True when every kept record from the first on is here.
     bool usable() const { return usable_; }
 

@@ -29,7 +29,7 @@ void markRange(FrameList& list, const SamplingRule& rule)
 bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress,
                 const GrabTaken& taken)
 {
-    TFFDecoder& decoder = source.decoder();
+    FfmpegDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
     list.grabCancelled = false;
     list.clear();

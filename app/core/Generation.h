@@ -13,7 +13,7 @@
 
 namespace fw {
 
-class TFFDecoder;
+class FfmpegDecoder;
 struct ClipState;
 struct FrameList;
 
@@ -33,7 +33,7 @@ struct GenerationSummary {
 
 class OutputGenerator {
 public:
-    OutputGenerator(TFFDecoder& decoder, ClipState& clip, FrameList& frames, GenerationHost& host)
+    OutputGenerator(FfmpegDecoder& decoder, ClipState& clip, FrameList& frames, GenerationHost& host)
         : decoder_(decoder), clip_(clip), frames_(frames), host_(host)
     {
     }
@@ -53,7 +53,7 @@ public:
     void gifProgress(int stage, int percent);
 
 private:
-    TFFDecoder& decoder_;
+    FfmpegDecoder& decoder_;
     FrameFeed* feed_ = nullptr;  // null: the range is decoded again
     ClipState& clip_;
     FrameList& frames_;

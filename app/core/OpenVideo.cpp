@@ -18,7 +18,7 @@ struct Unusable : std::runtime_error {
 // failure part-way leaves those already written with their new values.
 void fillFacts(VideoSource& source, OpenResult& result)
 {
-    TFFDecoder& decoder = source.decoder();
+    FfmpegDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
 
     clip.sizePreset = SizePreset::OriginalSize;
@@ -78,7 +78,7 @@ void fillFacts(VideoSource& source, OpenResult& result)
 
 OpenResult openVideo(VideoSource& source, const std::string& path)
 {
-    TFFDecoder& decoder = source.decoder();
+    FfmpegDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
     OpenResult result;
     clip.sourcePath = path;

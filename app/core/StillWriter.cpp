@@ -1,5 +1,7 @@
 #include "app/core/StillWriter.h"
 
+#include "app/core/StillImage.h"
+#include "gif/ColorReduction.h"
 #include "platform/imaging/Palette.h"
 
 namespace fw {
@@ -41,8 +43,10 @@ WriteResult StillWriter::writeStill(const FrameBitmap& picture, const std::strin
         switch (options.bmp) {
         case BmpColors::BlackWhite:
         case BmpColors::BlackWhiteDithered:
-            blackWhite = imaging::toMonochrome(
-                picture, options.bmp == BmpColors::BlackWhite ? gif::dkNearest : gif::dkStucki);
+            blackWhite = options.bmp == BmpColors::BlackWhite
+                             ? imaging::toMonochrome(picture)
+                             : imaging::packIndexed(
+                                   gif::ReduceToPalette(picture, gif::rdMonochrome, gif::dkStucki, 8), 1, 2);
             toWrite = &blackWhite;
             setDepth(s, 1, 1);
             break;
@@ -77,7 +81,7 @@ WriteResult StillWriter::writeStill(const FrameBitmap& picture, const std::strin
             s.iconTransparentColor = options.iconTransparentColor;
         break;
     }
-    return writeImage(*toWrite, name, s);
+    return writeStillImage(*toWrite, name, s);
 }
 
 }  // namespace fw

@@ -5,7 +5,7 @@
 
 #include "app/core/ClipState.h"
 #include "platform/bitmap/FrameBitmap.h"
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include <functional>
 
@@ -19,9 +19,9 @@ using FrameSink = std::function<void(const FrameBitmap&)>;
 
 class VideoSource {
 public:
-    VideoSource(TFFDecoder& decoder, ClipState& clip) : decoder_(decoder), clip_(clip) {}
+    VideoSource(FfmpegDecoder& decoder, ClipState& clip) : decoder_(decoder), clip_(clip) {}
 
-    TFFDecoder& decoder() { return decoder_; }
+    FfmpegDecoder& decoder() { return decoder_; }
     ClipState& clip() { return clip_; }
     // The working picture each frame decoded for display is copied into.
     const FrameBitmap& frameBitmap() const { return frameBitmap_; }
@@ -46,7 +46,7 @@ public:
     bool readFrameThumb(FrameRecord& record);
 
 private:
-    TFFDecoder& decoder_;
+    FfmpegDecoder& decoder_;
     ClipState& clip_;
     FrameBitmap frameBitmap_;
     FrameBitmap scratch_;  // reused by readFrameThumb

@@ -1,14 +1,14 @@
 #include "app/windows/Startup.h"
 
-#include "app/windows/EffectsForm.h"
-#include "app/windows/MainForm.h"
-#include "app/windows/RunForm.h"
-#include "app/windows/SplashForm.h"
-#include "app/windows/WaitForm.h"
-#include "ui/AboutForm.h"
+#include "app/windows/EffectsChooser.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/OutputWindow.h"
+#include "app/windows/SplashScreen.h"
+#include "app/windows/GrabProgressDialog.h"
+#include "ui/AboutWindow.h"
 #include "ui/Fonts.h"
 #include "ui/Skin.h"
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 #include <QDir>
 #include <QScreen>
@@ -40,14 +40,14 @@ void prepareApplication(QApplication& app)
 
 std::vector<QWidget*> createWindows()
 {
-    create(Form1);
-    create(RUN_FORM)->attach(&Form1->FAVProbe, &Form1->clip, &Form1->frameList);
-    create(about_form)->Label2->setText(Form1->addresses.homePage);
-    about_form->Label2->adjustSize();
-    create(logo_flash);
-    create(sure_Form);
-    create(Form3);
-    create(Form_wait);
+    create(mainWindow);
+    create(outputWindow)->attach(&mainWindow->decoder, &mainWindow->clip, &mainWindow->frameList);
+    create(aboutWindow)->pageLinkLabel->setText(mainWindow->addresses.homePage);
+    aboutWindow->pageLinkLabel->adjustSize();
+    create(splashScreen);
+    create(messageBox);
+    create(effectsChooser);
+    create(grabProgressDialog);
     return created;
 }
 
@@ -57,13 +57,13 @@ void destroyWindows()
         delete created.back();
         created.pop_back();
     }
-    Form1 = nullptr;
-    RUN_FORM = nullptr;
-    about_form = nullptr;
-    logo_flash = nullptr;
-    sure_Form = nullptr;
-    Form3 = nullptr;
-    Form_wait = nullptr;
+    mainWindow = nullptr;
+    outputWindow = nullptr;
+    aboutWindow = nullptr;
+    splashScreen = nullptr;
+    messageBox = nullptr;
+    effectsChooser = nullptr;
+    grabProgressDialog = nullptr;
 }
 
 void openGivenClip(const QStringList& arguments)
@@ -72,7 +72,7 @@ void openGivenClip(const QStringList& arguments)
         return;
     const QUrl given = QUrl::fromUserInput(arguments.at(1), QDir::currentPath(), QUrl::AssumeLocalFile);
     if (given.isLocalFile())
-        QTimer::singleShot(0, Form1, [file = given.toLocalFile()] { Form1->openClip(file); });
+        QTimer::singleShot(0, mainWindow, [file = given.toLocalFile()] { mainWindow->openClip(file); });
 }
 
 int runProgram(QApplication& app)
@@ -82,14 +82,14 @@ int runProgram(QApplication& app)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        logo_flash->move(area.width() / 2 - logo_flash->width() / 2, area.height() / 2 - logo_flash->height() / 2);
+        splashScreen->move(area.width() / 2 - splashScreen->width() / 2, area.height() / 2 - splashScreen->height() / 2);
     }
-    logo_flash->exec();
-    std::erase(created, static_cast<QWidget*>(logo_flash));
-    delete logo_flash;
-    logo_flash = nullptr;
+    splashScreen->exec();
+    std::erase(created, static_cast<QWidget*>(splashScreen));
+    delete splashScreen;
+    splashScreen = nullptr;
 
-    Form1->show();
+    mainWindow->show();
     openGivenClip(QCoreApplication::arguments());
     const int code = app.exec();
     destroyWindows();

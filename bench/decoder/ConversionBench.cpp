@@ -1,7 +1,7 @@
 // What converting a decoded picture to RGB costs next to decoding it, for the
 // conversion choices libswscale offers: the fast default, accurate rounding,
 // full chroma interpolation and both (FFmpeg's best).
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 #include "platform/decoder/LibAV.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +41,7 @@ std::string clip(int width, int height)
 void Decode(benchmark::State& state)
 {
     const int width = int(state.range(0)), height = int(state.range(1));
-    fw::TFFDecoder decoder;
+    fw::FfmpegDecoder decoder;
     const std::string file = clip(width, height);
     if (!loadLibraries() || file.empty() || !decoder.OpenFile(file)) {
         state.SkipWithError("cannot open the clip");

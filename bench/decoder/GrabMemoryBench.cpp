@@ -53,7 +53,7 @@ void GrabTenMinutes720p(benchmark::State& state)
         state.SkipWithError("could not make the clip with ffmpeg");
         return;
     }
-    fw::TFFDecoder decoder;
+    fw::FfmpegDecoder decoder;
     fw::ClipState clip;
     clip.appDir = std::string(FW_BIN_DIR) + "/";
     fw::VideoSource source(decoder, clip);

@@ -131,4 +131,17 @@ FrameBitmap FrameBitmap::converted(int bitsPerPixel) const
     return out;
 }
 
+FrameBitmap trueColourCopy(const FrameBitmap& source)
+{
+    if (source.bitsPerPixel() == 24)
+        return source;
+    if (source.bitsPerPixel() == 32)
+        return source.converted(24);
+    FrameBitmap out(source.width(), source.height(), 24);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            out.setPixel(x, y, source.colorAt(x, y));
+    return out;
+}
+
 }  // namespace fw

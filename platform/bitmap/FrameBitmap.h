@@ -77,4 +77,11 @@ private:
     std::vector<Rgb> palette_;
 };
 
+// A 24-bit copy of any raster, indexed ones through their colour table.
+FrameBitmap trueColourCopy(const FrameBitmap& source);
+
+// 77·R + 150·G + 29·B: the luminance weights the black-and-white and grey
+// reductions share (they sum to 256).
+constexpr int lumaSum(int r, int g, int b) { return 77 * r + 150 * g + 29 * b; }
+
 }  // namespace fw

@@ -22,6 +22,5 @@ void writePng(const FrameBitmap& picture, const std::string& path, const WriterS
 void writeTiff(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
 void writeJp2(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
 void writeJ2k(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
-void writeGif(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
 
 }  // namespace fw::imaging

@@ -22,7 +22,7 @@ constexpr Format kFormats[] = {
     {"pcx", imaging::writePcx},  {"dcx", imaging::writeDcx},   {"png", imaging::writePng},
     {"ico", imaging::writeIco},  {"pxm", imaging::writePpm},   {"ppm", imaging::writePpm},
     {"pnm", imaging::writePpm},  {"pgm", imaging::writePgm},   {"pbm", imaging::writePbm},
-    {"jp2", imaging::writeJp2},  {"j2k", imaging::writeJ2k},  {"gif", imaging::writeGif},
+    {"jp2", imaging::writeJp2},  {"j2k", imaging::writeJ2k},
 };
 
 Encoder encoderFor(const std::string& path)

@@ -44,7 +44,7 @@ struct WriteResult {
 };
 
 // Writes the picture (any depth) to path in the format its extension names:
-// jpg/jpeg, bmp, tga, tif/tiff, pcx, dcx, png, ico, gif, pxm/ppm/pnm, pgm,
+// jpg/jpeg, bmp, tga, tif/tiff, pcx, dcx, png, ico, pxm/ppm/pnm, pgm,
 // pbm, jp2, j2k. The file appears only when it is complete; on failure an
 // existing file of that name is left as it was.
 WriteResult writeImage(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "gif/ColorReduction.h"
 #include "platform/imaging/Quantizer.h"
 
 namespace fw::imaging {
 
-namespace {
-// Repacks an 8-bit reduction result at 1 or 4 bits with the first n entries.
 FrameBitmap packIndexed(const FrameBitmap& raster, int bits, size_t entries)
 {
     FrameBitmap out(raster.width(), raster.height(), bits);
@@ -20,17 +17,24 @@ FrameBitmap packIndexed(const FrameBitmap& raster, int bits, size_t entries)
     out.colorTable().assign(raster.colorTable().begin(), raster.colorTable().begin() + long(entries));
     return out;
 }
-}  // namespace
 
 FrameBitmap toTrueColor(const FrameBitmap& picture)
 {
-    return gif::trueColourCopy(picture);
+    return trueColourCopy(picture);
 }
 
-FrameBitmap toMonochrome(const FrameBitmap& picture, gif::TDitherKind dither)
+FrameBitmap toMonochrome(const FrameBitmap& picture)
 {
-    const FrameBitmap raster = gif::ReduceToPalette(picture, gif::rdMonochrome, dither, 8);
-    return packIndexed(raster, 1, 2);
+    const FrameBitmap source = trueColourCopy(picture);
+    FrameBitmap out(source.width(), source.height(), 1);
+    const int bytes = source.bitsPerPixel() / 8;
+    for (int y = 0; y < source.height(); ++y) {
+        const uint8_t* p = source.scanLine(y);
+        for (int x = 0; x < source.width(); ++x, p += bytes)
+            out.setPixel(x, y, lumaSum(p[2], p[1], p[0]) > 32512 ? 1 : 0);
+    }
+    out.colorTable() = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
+    return out;
 }
 
 FrameBitmap toDepth(const FrameBitmap& picture, int depth)
@@ -40,7 +44,7 @@ FrameBitmap toDepth(const FrameBitmap& picture, int depth)
     if (picture.bitsPerPixel() == depth)
         return picture;
     if (depth == 1)
-        return toMonochrome(picture, gif::dkNearest);
+        return toMonochrome(picture);
     // A palette made for the picture, dithered so that 16 colours still show smooth shading.
     FrameBitmap raster = quantizePicture(picture, 1 << depth, true);
     const size_t used = std::max<size_t>(2, raster.colorTable().size());

@@ -45,7 +45,7 @@ void writePgm(const FrameBitmap& picture, const std::string& path, const WriterS
 
 void writePbm(const FrameBitmap& picture, const std::string& path, const WriterSettings&)
 {
-    const FrameBitmap image = toMonochrome(picture, gif::dkNearest);
+    const FrameBitmap image = toMonochrome(picture);
     Bytes b = header("P4", image, false);
     // A set bit is black here, while our index 1 is white: invert.
     const int rowBytes = (image.width() + 7) / 8;

@@ -48,7 +48,7 @@ void writeTga(const FrameBitmap& picture, const std::string& path, const WriterS
         image = toTrueColor(picture);
         type = 2;
     } else if (depth == 1) {
-        const FrameBitmap mono = toMonochrome(picture, gif::dkNearest);
+        const FrameBitmap mono = toMonochrome(picture);
         image.resize(mono.width(), mono.height(), 8);
         for (int y = 0; y < mono.height(); ++y)
             for (int x = 0; x < mono.width(); ++x)

@@ -36,7 +36,7 @@ protected:
         EXPECT_EQ(r.labels.aspect, aspect);
     }
 
-    fw::TFFDecoder decoder;
+    fw::FfmpegDecoder decoder;
     fw::ClipState clip;
     fw::VideoSource source{decoder, clip};
     std::vector<int> shown;  // counter value of every frame drawn in the preview

@@ -1,6 +1,6 @@
 // Pictures come out turned and mirrored as the stream's display matrix says,
 // as FFmpeg's own command line shows them (it turns them by default).
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include "tests/fixtures/CounterClip.h"
 #include "tests/support/RunCommand.h"
@@ -18,7 +18,7 @@ struct Case {
     int width, height;  // as shown
 };
 
-void openAndExpectFacts(fw::TFFDecoder& dec, const char* file, int width, int height, float aspect)
+void openAndExpectFacts(fw::FfmpegDecoder& dec, const char* file, int width, int height, float aspect)
 {
     ASSERT_TRUE(dec.OpenFile(path(file))) << dec.LastError();
     fw::TVideoStreamInfo info;
@@ -51,7 +51,7 @@ constexpr Case kCases[] = {
 
 TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
 {
-    fw::TFFDecoder dec;
+    fw::FfmpegDecoder dec;
     ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -88,7 +88,7 @@ TEST(SampleAspect, FactsGiveTheShownWidthPicturesKeepTheStoredSamples)
         {"sar-turned.mp4", 60, 136, 60, 90, 60 / (90 * 1.5f)},
         {"sar-unset.mp4", 96, 64, 96, 64, 1.5f},
     };
-    fw::TFFDecoder dec;
+    fw::FfmpegDecoder dec;
     ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
     dec.SetOutputBitsPixel(24);
     for (const auto& c : cases) {

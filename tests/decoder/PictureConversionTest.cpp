@@ -2,7 +2,7 @@
 // FFmpeg's own decode and conversion of the same frames, every byte compared,
 // the right edge included. The widths meet every remainder modulo 64, which is
 // where vectorised converters go wrong (short rows, writes past the end).
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -106,7 +106,7 @@ class PictureConversion : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError(); }
 
-    fw::TFFDecoder dec;
+    fw::FfmpegDecoder dec;
     fw::test::TempDir dir;
 };
 

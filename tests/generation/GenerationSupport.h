@@ -7,7 +7,7 @@
 #include "app/core/Generation.h"
 #include "app/core/OpenVideo.h"
 #include "app/core/VideoSource.h"
-#include "platform/decoder/FFDecoder.h"
+#include "platform/decoder/FfmpegDecoder.h"
 #include "tests/gif/GifReader.h"
 #include "tests/support/TempDir.h"
 
@@ -88,7 +88,7 @@ inline constexpr SureAnswer kCancel{false, false, true};
 // choosing, opened, and grabbed over a range.
 struct GrabbedClip {
     TempDir dir;
-    TFFDecoder decoder;
+    FfmpegDecoder decoder;
     ClipState clip;
     VideoSource source{decoder, clip};
     FrameList frames;

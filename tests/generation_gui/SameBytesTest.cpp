@@ -1,8 +1,8 @@
-#include "app/windows/RunFormHost.h"
+#include "app/windows/OutputWindowHost.h"
 #include "tests/generation/GenerationSupport.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/ModalAnswerer.h"
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -32,7 +32,7 @@ std::vector<char> bytes(const std::string& path)
 
 TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
 {
-    sure_Form = new Tsure_Form;
+    messageBox = new MessageBox;
     test::GrabbedClip g("sample.mp4", "sample.mp4", 1, 3, 4);
     ASSERT_TRUE(g.opened);
     g.clip.outputWidth = 240;
@@ -51,10 +51,10 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
         window.resize(476, 640);
         window.show();
         QProgressBar gauge(&window);
-        TRunFormHost windowHost(&window, &gauge);
+        OutputWindowHost windowHost(&window, &gauge);
         int maximum = -1;
         QObject::connect(&gauge, &QProgressBar::valueChanged, [&](int v) { maximum = std::max(maximum, v); });
-        BoxAnswerer answerer(&Tsure_Form::cancel_button);  // the finish question: don't open the folder
+        BoxAnswerer answerer(&MessageBox::cancelButton);  // the finish question: don't open the folder
         OutputChoices choices;
         choices.format = c.format;
         choices.colorReduction = c.colors;
@@ -63,7 +63,7 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
         choices.folder = g.dir.file("window" + n);
         const auto fromWindow = g.generate(windowHost, choices).written;
         EXPECT_EQ(answerer.texts, std::vector<std::string>{kFinishText});
-        EXPECT_FALSE(sure_Form->isVisible());
+        EXPECT_FALSE(messageBox->isVisible());
         EXPECT_TRUE(window.isEnabled());
         EXPECT_GT(maximum, 0);
 
@@ -86,27 +86,27 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
             EXPECT_EQ(bytes(fromWindow[i]), bytes(fromTerminal[i])) << fromWindow[i];
         }
     }
-    delete sure_Form;
-    sure_Form = nullptr;
+    delete messageBox;
+    messageBox = nullptr;
 }
 
 TEST(OutputWindowAndConverter, WindowAnswersTheOverwriteQuestionThroughTheMessageBox)
 {
-    sure_Form = new Tsure_Form;
+    messageBox = new MessageBox;
     test::GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 2, 1);
     ASSERT_TRUE(g.opened);
     std::ofstream(g.dir.file("clip.gif")) << "old";
 
     QWidget window;
     window.show();
-    TRunFormHost host(&window, nullptr);
-    BoxAnswerer answerer(&Tsure_Form::NO_button);
+    OutputWindowHost host(&window, nullptr);
+    BoxAnswerer answerer(&MessageBox::noButton);
     OutputChoices choices;
     const GenerationSummary summary = g.generate(host, choices);
     EXPECT_EQ(answerer.texts, std::vector<std::string>{std::string("clip.gif\r") + kOverwriteText});
     EXPECT_EQ(summary.skipped, 1);
     EXPECT_TRUE(summary.written.empty());
     EXPECT_EQ(fs::file_size(g.dir.file("clip.gif")), 3u);
-    delete sure_Form;
-    sure_Form = nullptr;
+    delete messageBox;
+    messageBox = nullptr;
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/imaging/AtomicFile.h"
-#include "platform/imaging/ImageWriter.h"
+#include "app/core/StillImage.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -60,7 +60,7 @@ TEST(WriteFailure, ClearErrorAndNoFile)
         {dir.file("wide.pcx"), wide},
     };
     for (const auto& c : cases) {
-        const WriteResult r = writeImage(c.picture, c.path, WriterSettings{});
+        const WriteResult r = writeStillImage(c.picture, c.path, WriterSettings{});
         EXPECT_FALSE(r.ok) << c.path;
         EXPECT_FALSE(r.message.empty()) << c.path;
     }
@@ -82,7 +82,7 @@ TEST(WriteFailure, AnUnfinishedWriteKeepsTheOldFile)
     EXPECT_EQ(entriesIn(dir), 1);
 
     // A finished write replaces it.
-    ASSERT_TRUE(writeImage(test::sixColourPicture(), path, WriterSettings{}));
+    ASSERT_TRUE(writeStillImage(test::sixColourPicture(), path, WriterSettings{}));
     EXPECT_EQ(test::identify(path, "%m %w %h"), "BMP3 37 23");
 }
 
@@ -136,7 +136,7 @@ TEST(WriteFailure, AFileFailingPartWayLeavesTheOldFileAndNamesTheFileAndReason)
         EXPECT_EXIT(
             {
                 limitFileSize(4096);
-                const WriteResult r = writeImage(noisy, path, WriterSettings{});
+                const WriteResult r = writeStillImage(noisy, path, WriterSettings{});
                 const bool named = r.message.find(path) != std::string::npos;
                 const bool why = r.message.find("File too large") != std::string::npos;
                 if (r.ok || !named || !why)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/imaging/ImageWriter.h"
+#include "app/core/StillImage.h"
 #include "tests/imaging/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -68,7 +68,7 @@ TEST_P(LosslessWriters, ReadBackGivesTheStoredLayoutAndThePixels)
     s.tiffCompression = c.tiff;
     const std::string path = dir.file(c.name);
 
-    ASSERT_TRUE(writeImage(picture, path, s)) << c.name;
+    ASSERT_TRUE(writeStillImage(picture, path, s)) << c.name;
     EXPECT_EQ(identify(path, "%m %w %h %r%z %C"), c.identified) << c.name;
     const FrameBitmap expected = c.pixels == Pixels::Exact ? picture : blackWhiteOf(picture);
     const std::vector<uint8_t> decoded = c.pixels == Pixels::BlackWhiteByFFmpeg
@@ -137,7 +137,7 @@ TEST(ImageWriter, IndexedFilesCarryOnlyThePaletteTheyNeed)
     } cases[] = {{"p.bmp", 8, "6"}, {"p4.bmp", 4, "6"}, {"p1.bmp", 1, "2"}, {"p.png", 8, "6"}, {"p.tga", 8, "6"}};
     for (const auto& c : cases) {
         const std::string path = dir.file(c.name);
-        ASSERT_TRUE(writeImage(picture, path, depthSettings(c.depth)));
+        ASSERT_TRUE(writeStillImage(picture, path, depthSettings(c.depth)));
         EXPECT_NE(runCommand("identify -verbose " + test::quoted(path)).find(std::string("Colormap entries: ") +
                                                                                c.entries + "\n"),
                   std::string::npos)
@@ -150,8 +150,8 @@ TEST(ImageWriter, OneBitFilesAreStoredWithOneBit)
     test::TempDir dir;
     const FrameBitmap picture = test::sixColourPicture();
     const std::string tif = dir.file("mono.tif"), bmp = dir.file("mono.bmp");
-    ASSERT_TRUE(writeImage(picture, tif, depthSettings(1)));
-    ASSERT_TRUE(writeImage(picture, bmp, depthSettings(1)));
+    ASSERT_TRUE(writeStillImage(picture, tif, depthSettings(1)));
+    ASSERT_TRUE(writeStillImage(picture, bmp, depthSettings(1)));
 
     const std::string info = runCommand("tiffinfo " + test::quoted(tif));
     EXPECT_NE(info.find("Bits/Sample: 1"), std::string::npos) << info;
@@ -182,7 +182,7 @@ TEST(ImageWriter, TiffCompressionsAsLibtiffReadsThem)
         const std::string path = dir.file("c.tif");
         WriterSettings s = depthSettings(c.depth);
         s.tiffCompression = c.compression;
-        ASSERT_TRUE(writeImage(picture, path, s));
+        ASSERT_TRUE(writeStillImage(picture, path, s));
         const std::string info = runCommand("tiffinfo " + test::quoted(path));
         EXPECT_NE(info.find(std::string("Compression Scheme: ") + c.scheme + "\n"), std::string::npos)
             << c.scheme << " at " << c.depth << " bits:\n" << info;
@@ -196,7 +196,7 @@ TEST(ImageWriter, TiffCompressionsAsLibtiffReadsThem)
     WriterSettings s = depthSettings(24);
     s.tiffCompression = TiffCompression::JPEG;
     const std::string path = dir.file("j.tif");
-    ASSERT_TRUE(writeImage(smooth, path, s));
+    ASSERT_TRUE(writeStillImage(smooth, path, s));
     const std::vector<uint8_t> back = decodedBytes(path), want = test::rgbBytes(smooth);
     ASSERT_EQ(back.size(), want.size());
     double error = 0;
@@ -216,7 +216,7 @@ TEST(ImageWriter, JpegCarriesQualityAndExifFields)
     s.exifModel = "Zintra Digital Studio";
     s.exifSoftware = "Framewright";
     const std::string path = dir.file("e.jpg");
-    ASSERT_TRUE(writeImage(picture, path, s));
+    ASSERT_TRUE(writeStillImage(picture, path, s));
     EXPECT_EQ(identify(path, "%m %w %h %Q"), "JPEG 64 48 55");
     const std::string tags = runCommand("exif -m " + test::quoted(path));
     EXPECT_NE(tags.find("Manufacturer\tVek\n"), std::string::npos) << tags;
@@ -225,7 +225,7 @@ TEST(ImageWriter, JpegCarriesQualityAndExifFields)
 
     s.writeExif = false;
     s.jpegQuality = 100;
-    ASSERT_TRUE(writeImage(picture, path, s));
+    ASSERT_TRUE(writeStillImage(picture, path, s));
     EXPECT_EQ(identify(path, "%Q"), "100");
     EXPECT_EQ(runCommand("exif -m " + test::quoted(path)), "");
 }
@@ -236,7 +236,7 @@ TEST(ImageWriter, Jpeg2000DecodesExactlyWithOpenJpeg)
     const FrameBitmap picture = test::sixColourPicture();
     for (const char* name : {"o.jp2", "o.j2k"}) {
         const std::string path = dir.file(name), decoded = dir.file("decoded.ppm");
-        ASSERT_TRUE(writeImage(picture, path, WriterSettings{}));
+        ASSERT_TRUE(writeStillImage(picture, path, WriterSettings{}));
         runCommand("opj_decompress -i " + test::quoted(path) + " -o " + test::quoted(decoded));
         ASSERT_TRUE(std::filesystem::exists(decoded)) << name;
         EXPECT_EQ(decodedBytes(decoded), test::rgbBytes(picture)) << name;
@@ -251,7 +251,7 @@ TEST(ImageWriter, GreyMapHoldsTheWeightedGrey)
     p.setPixel(0, 0, makeColor(200, 100, 50));
     p.setPixel(1, 0, makeColor(255, 255, 255));
     const std::string path = dir.file("g.pgm");
-    ASSERT_TRUE(writeImage(p, path, WriterSettings{}));
+    ASSERT_TRUE(writeStillImage(p, path, WriterSettings{}));
     EXPECT_EQ(identify(path, "%m %r"), "PGM DirectClass Gray ");
     // (77 x 200 + 150 x 100 + 29 x 50) >> 8 = 124.
     EXPECT_EQ(decodedBytes(path, "gray"), (std::vector<uint8_t>{124, 255}));
@@ -277,7 +277,7 @@ TEST(ImageWriter, PicturesOfAnyDepthAreAccepted)
     for (const FrameBitmap& p : {picture.converted(32), indexed})
         for (const char* name : {"a.bmp", "a.png", "a.tif", "a.ppm", "a.jp2"}) {
             const std::string path = dir.file(name);
-            ASSERT_TRUE(writeImage(p, path, depthSettings(24))) << name;
+            ASSERT_TRUE(writeStillImage(p, path, depthSettings(24))) << name;
             EXPECT_EQ(decodedBytes(path), test::rgbBytes(picture)) << name << " from " << p.bitsPerPixel();
         }
 }
@@ -318,7 +318,7 @@ TEST(ImageWriter, RunLengthPacketsSurviveLongRunsAndNoise)
         WriterSettings s = depthSettings(c.depth);
         s.tgaCompression = true;
         const std::string path = dir.file(c.name);
-        ASSERT_TRUE(writeImage(picture, path, s)) << c.name;
+        ASSERT_TRUE(writeStillImage(picture, path, s)) << c.name;
         EXPECT_EQ(decodedBytes(path), test::rgbBytes(picture)) << c.name;
     }
 }

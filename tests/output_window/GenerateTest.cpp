@@ -25,10 +25,10 @@ std::vector<std::string> filesIn(const std::string& folder)
 }
 
 // Presses `button` once the run has processed its first frame.
-void pressDuringTheRun(TRUN_FORM& w, QWidget* button)
+void pressDuringTheRun(OutputWindow& w, QWidget* button)
 {
     auto pressed = std::make_shared<bool>(false);
-    QObject::connect(w.Gauge1, &QProgressBar::valueChanged, &w, [&w, button, pressed](int value) {
+    QObject::connect(w.progressGauge, &QProgressBar::valueChanged, &w, [&w, button, pressed](int value) {
         if (value >= 1 && !*pressed && w.generationBusy()) {
             *pressed = true;
             click(button);
@@ -41,35 +41,35 @@ void pressDuringTheRun(TRUN_FORM& w, QWidget* button)
 TEST_F(OutputWindowTest, GenerateWritesTheStillsIntoTheChosenFolder)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
-    TRUN_FORM& w = openOn(g);
-    click(w.RadioButton2);
+    OutputWindow& w = openOn(g);
+    click(w.toFolderRadio);
     const std::string out = g.dir.file("stills");
-    w.Edit1->setText(QString::fromStdString(out));
-    choose(w.ComboBox1, 2);  // JPEG
-    BoxAnswerer finish(&Tsure_Form::cancel_button);
-    click(w.VekButton1);
+    w.folderEdit->setText(QString::fromStdString(out));
+    choose(w.formatCombo, 2);  // JPEG
+    BoxAnswerer finish(&MessageBox::cancelButton);
+    click(w.generateButton);
     std::vector<std::string> expected;
     for (int i = 0; i <= 10; ++i)
         expected.push_back("clip" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".jpg");
     EXPECT_EQ(filesIn(out), expected);
     EXPECT_EQ(finish.texts, std::vector<std::string>{kFinishText});
-    EXPECT_EQ(w.Gauge1->value(), 11);
+    EXPECT_EQ(w.progressGauge->value(), 11);
     EXPECT_FALSE(w.generationBusy());
     EXPECT_TRUE(w.isEnabled());
     // Generation leaves the preview paused.
-    EXPECT_FALSE(w.Timer2.isActive());
-    EXPECT_TRUE(w.VekButton7->isEnabled());
-    EXPECT_FALSE(w.VekButton8->isEnabled());
+    EXPECT_FALSE(w.previewTimer.isActive());
+    EXPECT_TRUE(w.playButton->isEnabled());
+    EXPECT_FALSE(w.pauseButton->isEnabled());
     EXPECT_EQ(w.settingsWritten(), appDir + "Setup.ini");
 }
 
 TEST_F(OutputWindowTest, AnEmptyFolderFieldAsksForAFolderAndWritesNothing)
 {
     GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 1, 3, 1);
-    TRUN_FORM& w = openOn(g);
-    click(w.RadioButton2);
-    BoxAnswerer ok(&Tsure_Form::OK_button);
-    click(w.VekButton1);
+    OutputWindow& w = openOn(g);
+    click(w.toFolderRadio);
+    BoxAnswerer ok(&MessageBox::okButton);
+    click(w.generateButton);
     EXPECT_EQ(ok.texts, std::vector<std::string>{kSelectFolderText});
     EXPECT_EQ(filesIn(g.dir.path().string()), std::vector<std::string>{"clip.mp4"});
     EXPECT_FALSE(w.generationBusy());
@@ -79,14 +79,14 @@ TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
     for (const bool byClose : {false, true}) {
-        TRUN_FORM& w = openOn(g);
-        click(w.RadioButton2);
+        OutputWindow& w = openOn(g);
+        click(w.toFolderRadio);
         const std::string out = g.dir.file(byClose ? "closed" : "generated");
-        w.Edit1->setText(QString::fromStdString(out));
-        choose(w.ComboBox1, 3);  // BMP
-        BoxAnswerer questions(&Tsure_Form::cancel_button);
-        pressDuringTheRun(w, byClose ? static_cast<QWidget*>(w.VekButton2) : w.VekButton1);
-        click(w.VekButton1);
+        w.folderEdit->setText(QString::fromStdString(out));
+        choose(w.formatCombo, 3);  // BMP
+        BoxAnswerer questions(&MessageBox::cancelButton);
+        pressDuringTheRun(w, byClose ? static_cast<QWidget*>(w.closeButton) : w.generateButton);
+        click(w.generateButton);
         const auto written = filesIn(out);
         EXPECT_GE(written.size(), 1u) << byClose;
         EXPECT_LT(written.size(), 11u) << byClose;
@@ -95,7 +95,7 @@ TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
         EXPECT_TRUE(w.isVisible()) << "a close during a run only stops it";
         EXPECT_TRUE(w.isEnabled());
         // The window is ready for a new run, and closes now.
-        click(w.VekButton2);
+        click(w.closeButton);
         EXPECT_FALSE(w.isVisible());
     }
 }
@@ -103,10 +103,10 @@ TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
 TEST_F(OutputWindowTest, StoppedGifLeavesNoFile)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
-    TRUN_FORM& w = openOn(g);
-    BoxAnswerer questions(&Tsure_Form::cancel_button);
-    pressDuringTheRun(w, w.VekButton1);
-    click(w.VekButton1);
+    OutputWindow& w = openOn(g);
+    BoxAnswerer questions(&MessageBox::cancelButton);
+    pressDuringTheRun(w, w.generateButton);
+    click(w.generateButton);
     EXPECT_FALSE(fs::exists(g.dir.file("clip.gif")));
     EXPECT_TRUE(questions.texts.empty());
 }
@@ -114,18 +114,18 @@ TEST_F(OutputWindowTest, StoppedGifLeavesNoFile)
 TEST_F(OutputWindowTest, TrimmedSelectionWritesExactlyItsFrames)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
-    TRUN_FORM& w = openOn(g);
+    OutputWindow& w = openOn(g);
     for (int i = 0; i < 3; ++i)
-        click(w.VekButton3);  // three from the pre-roll
-    click(w.VekButton6);      // two off the end
-    click(w.VekButton6);
-    ASSERT_EQ(w.Label17->text(), "Total 12 frames.");
-    choose(w.ComboBox2, 1);  // "Windows 256 Colors"
-    w.DitherColor->setChecked(false);
-    w.ani_delay->setText("abc");
-    BoxAnswerer finish(&Tsure_Form::cancel_button);
-    click(w.VekButton1);
-    EXPECT_EQ(w.ani_delay->text(), "0.1");
+        click(w.addOneAtStartButton);  // three from the pre-roll
+    click(w.removeOneAtEndButton);      // two off the end
+    click(w.removeOneAtEndButton);
+    ASSERT_EQ(w.frameCountLabel->text(), "Total 12 frames.");
+    choose(w.colourReductionCombo, 1);  // "Windows 256 Colors"
+    w.ditherCheck->setChecked(false);
+    w.delayEdit->setText("abc");
+    BoxAnswerer finish(&MessageBox::cancelButton);
+    click(w.generateButton);
+    EXPECT_EQ(w.delayEdit->text(), "0.1");
 
     const auto gif = gif::test::DecodeWithGiflib(readFile(g.dir.file("clip.gif")));
     ASSERT_TRUE(gif.ok) << gif.error;
@@ -162,13 +162,13 @@ TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headline);
         GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
-        TRUN_FORM& w = openOn(g);
-        click(w.RadioButton2);
+        OutputWindow& w = openOn(g);
+        click(w.toFolderRadio);
         const std::string out = g.dir.file("out");
         for (const std::string& name : c.blocked)
             fs::create_directories(out + "/" + name);
-        w.Edit1->setText(QString::fromStdString(out));
-        choose(w.ComboBox1, c.format);
+        w.folderEdit->setText(QString::fromStdString(out));
+        choose(w.formatCombo, c.format);
 
         // Yes to writing over what is there, no to opening the folder; the
         // report is read and closed.
@@ -179,16 +179,16 @@ TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 report = box->text().toStdString();
                 box->accept();
-            } else if (sure_Form->isVisible() && QApplication::activeModalWidget() == sure_Form) {
+            } else if (messageBox->isVisible() && QApplication::activeModalWidget() == messageBox) {
                 questions.push_back(sure_text.toStdString());
                 const bool overwrite = sure_text.contains(kOverwriteText);
-                auto* button = overwrite ? sure_Form->OK_button : sure_Form->cancel_button;
+                auto* button = overwrite ? messageBox->okButton : messageBox->cancelButton;
                 QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
                 QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
             }
         });
         answer.start(20);
-        click(w.VekButton1);
+        click(w.generateButton);
 
         const std::string ended = c.written.empty() ? kPathDisabledText : kFinishText;
         ASSERT_FALSE(questions.empty());
@@ -213,6 +213,6 @@ TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
         }
         EXPECT_EQ(present, c.written);
         EXPECT_TRUE(w.isEnabled());
-        click(w.VekButton2);
+        click(w.closeButton);
     }
 }

@@ -2,10 +2,10 @@
 // temporary folder, and the small hands a test needs to use it.
 #pragma once
 
-#include "app/windows/RunForm.h"
+#include "app/windows/OutputWindow.h"
 #include "tests/generation/GenerationSupport.h"
 #include "tests/support/ModalAnswerer.h"
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,28 +18,28 @@ class OutputWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sure_Form = new Tsure_Form;
+        messageBox = new MessageBox;
         std::filesystem::create_directories(settings.file("app"));
     }
     void TearDown() override
     {
         window.reset();
-        delete sure_Form;
-        sure_Form = nullptr;
+        delete messageBox;
+        messageBox = nullptr;
     }
 
     // A new window reading and writing its settings in the temporary folder.
-    TRUN_FORM& makeWindow()
+    OutputWindow& makeWindow()
     {
-        window = std::make_unique<TRUN_FORM>();
+        window = std::make_unique<OutputWindow>();
         window->setSettingsFolders(QString::fromStdString(appDir), QString::fromStdString(userDir));
         return *window;
     }
 
     // The window as the Run command leaves it: attached to the grab, prepared and shown.
-    TRUN_FORM& openOn(GrabbedClip& g)
+    OutputWindow& openOn(GrabbedClip& g)
     {
-        TRUN_FORM& w = makeWindow();
+        OutputWindow& w = makeWindow();
         w.attach(&g.decoder, &g.clip, &g.frames);
         w.prepareAfterGrab();
         showActive(w);
@@ -57,7 +57,7 @@ protected:
     TempDir settings;
     std::string appDir = settings.file("app") + "/";
     std::string userDir = settings.file("user/Framewright");
-    std::unique_ptr<TRUN_FORM> window;
+    std::unique_ptr<OutputWindow> window;
 };
 
 inline void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5)); }

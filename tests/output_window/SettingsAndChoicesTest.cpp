@@ -48,40 +48,40 @@ TEST_F(OutputWindowTest, ShowsTheSettingsOfSetupIniAndDefaultsWhenItIsMissingOrB
         std::filesystem::remove(appDir + "Setup.ini");
         if (c.file)
             writeText(appDir + "Setup.ini", *c.file);
-        TRUN_FORM& w = makeWindow();
+        OutputWindow& w = makeWindow();
         showActive(w);
-        EXPECT_EQ(w.Edit1->text().toStdString(), c.folder) << c.name;
-        EXPECT_EQ(w.RadioButton2->isChecked(), c.toFolder) << c.name;
-        EXPECT_EQ(w.RadioButton1->isChecked(), !c.toFolder) << c.name;
-        EXPECT_EQ(w.Edit1->isEnabled(), c.toFolder) << c.name;
-        EXPECT_EQ(w.openfolderbutton->isEnabled(), c.toFolder) << c.name;
-        EXPECT_EQ(w.ComboBox1->currentIndex(), c.format) << c.name;
+        EXPECT_EQ(w.folderEdit->text().toStdString(), c.folder) << c.name;
+        EXPECT_EQ(w.toFolderRadio->isChecked(), c.toFolder) << c.name;
+        EXPECT_EQ(w.besideVideoRadio->isChecked(), !c.toFolder) << c.name;
+        EXPECT_EQ(w.folderEdit->isEnabled(), c.toFolder) << c.name;
+        EXPECT_EQ(w.chooseFolderButton->isEnabled(), c.toFolder) << c.name;
+        EXPECT_EQ(w.formatCombo->currentIndex(), c.format) << c.name;
         // The chosen destination's caption is black, the other grey.
-        EXPECT_TRUE(w.RadioButton2->styleSheet().contains(c.toFolder ? "#000000" : "#9e9e9e")) << c.name;
+        EXPECT_TRUE(w.toFolderRadio->styleSheet().contains(c.toFolder ? "#000000" : "#9e9e9e")) << c.name;
     }
 }
 
 TEST_F(OutputWindowTest, GenerateWritesTheSettingsKeepingTheFilesOtherKeys)
 {
     writeText(appDir + "Setup.ini", "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=0\nHomePage=https://x.test/\n");
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
-    click(w.RadioButton2);
-    EXPECT_TRUE(w.Edit1->hasFocus());
-    w.Edit1->setText("/data/gifs");
-    choose(w.ComboBox1, 5);
-    click(w.VekButton1);
+    click(w.toFolderRadio);
+    EXPECT_TRUE(w.folderEdit->hasFocus());
+    w.folderEdit->setText("/data/gifs");
+    choose(w.formatCombo, 5);
+    click(w.generateButton);
     EXPECT_EQ(w.settingsWritten(), appDir + "Setup.ini");
     EXPECT_EQ(readText(appDir + "Setup.ini"),
               "[Setup]\nOutputDir=/data/gifs\nOutputOption=1\nOutputFormat=5\nHomePage=https://x.test/\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), {}), 1);
 
-    TRUN_FORM& again = makeWindow();
+    OutputWindow& again = makeWindow();
     showActive(again);
-    EXPECT_EQ(again.Edit1->text(), "/data/gifs");
-    EXPECT_TRUE(again.RadioButton2->isChecked());
-    EXPECT_EQ(again.ComboBox1->currentIndex(), 5);
+    EXPECT_EQ(again.folderEdit->text(), "/data/gifs");
+    EXPECT_TRUE(again.toFolderRadio->isChecked());
+    EXPECT_EQ(again.formatCombo->currentIndex(), 5);
 }
 
 TEST_F(OutputWindowTest, SettingsGoToTheUsersConfigurationWhenTheProgramFolderIsNotWritable)
@@ -89,19 +89,19 @@ TEST_F(OutputWindowTest, SettingsGoToTheUsersConfigurationWhenTheProgramFolderIs
     // A program folder that cannot take a file, whoever runs the test (root included).
     writeText(settings.file("blocked"), "");
     appDir = settings.file("blocked") + "/";
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
-    click(w.RadioButton2);
-    w.Edit1->setText("/data/out");
-    choose(w.ComboBox1, 2);
-    click(w.VekButton1);
+    click(w.toFolderRadio);
+    w.folderEdit->setText("/data/out");
+    choose(w.formatCombo, 2);
+    click(w.generateButton);
     EXPECT_EQ(w.settingsWritten(), userDir + "/Setup.ini");
 
-    TRUN_FORM& later = makeWindow();
+    OutputWindow& later = makeWindow();
     showActive(later);
-    EXPECT_EQ(later.Edit1->text(), "/data/out");
-    EXPECT_TRUE(later.RadioButton2->isChecked());
-    EXPECT_EQ(later.ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(later.folderEdit->text(), "/data/out");
+    EXPECT_TRUE(later.toFolderRadio->isChecked());
+    EXPECT_EQ(later.formatCombo->currentIndex(), 2);
 }
 
 TEST_F(OutputWindowTest, SettingsThatCannotBeSavedAnywhereAreToldOnce)
@@ -110,15 +110,15 @@ TEST_F(OutputWindowTest, SettingsThatCannotBeSavedAnywhereAreToldOnce)
     writeText(settings.file("blocked"), "");
     appDir = settings.file("blocked") + "/";
     userDir = settings.file("blocked") + "/Framewright";
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
     MessageAnswerer answerer;
-    click(w.VekButton1);
+    click(w.generateButton);
     EXPECT_EQ(w.settingsWritten(), "");
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "The output settings could not be saved: \"" + appDir + "Setup.ini\" and \"" +
                                      userDir + "/Setup.ini\" cannot be written.");
-    click(w.VekButton1);
+    click(w.generateButton);
     EXPECT_EQ(answerer.texts.size(), 1u);
 }
 
@@ -148,80 +148,80 @@ TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
 
 TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
 {
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
-    QGroupBox* groups[] = {w.gif_setup, w.jpeg_setup, w.bmp_setup, w.tga_setup, w.TIF_SETUP, w.ICO_SETUP};
-    QGroupBox* expected[] = {w.gif_setup, nullptr, w.jpeg_setup, w.bmp_setup, w.tga_setup,
-                             w.TIF_SETUP, nullptr, nullptr,      w.ICO_SETUP};
+    QGroupBox* groups[] = {w.gifGroup, w.jpegGroup, w.bmpGroup, w.tgaGroup, w.tiffGroup, w.icoGroup};
+    QGroupBox* expected[] = {w.gifGroup, nullptr, w.jpegGroup, w.bmpGroup, w.tgaGroup,
+                             w.tiffGroup, nullptr, nullptr,      w.icoGroup};
     for (int format = 8; format >= 0; --format) {
-        choose(w.ComboBox1, format);
-        ASSERT_EQ(w.ComboBox1->currentIndex(), format);
+        choose(w.formatCombo, format);
+        ASSERT_EQ(w.formatCombo->currentIndex(), format);
         for (QGroupBox* group : groups) {
             EXPECT_EQ(group->isVisible(), group == expected[format]) << format << " " << group->objectName().toStdString();
             if (group == expected[format]) {
                 EXPECT_EQ(group->geometry(), QRect(120, 450, 281, group->height()));
             }
         }
-        for (QLabel* hint : {w.Label13, w.Label15, w.Label16})
+        for (QLabel* hint : {w.gifHintTop, w.gifHintMiddle, w.gifHintBottom})
             EXPECT_EQ(hint->isVisible(), format == 0) << format;
     }
     // The destination and every group choose within their own set.
-    click(w.RadioButton2);
-    click(w.RadioButton2);
-    EXPECT_TRUE(w.RadioButton2->isChecked());
-    click(w.RadioButton1);
-    EXPECT_FALSE(w.RadioButton2->isChecked());
+    click(w.toFolderRadio);
+    click(w.toFolderRadio);
+    EXPECT_TRUE(w.toFolderRadio->isChecked());
+    click(w.besideVideoRadio);
+    EXPECT_FALSE(w.toFolderRadio->isChecked());
     // The defaults of the groups.
-    EXPECT_EQ(w.ComboBox2->currentText(), "Best Quality (slowest)");
-    EXPECT_TRUE(w.DitherColor->isChecked());
-    EXPECT_EQ(w.jpeg_quality->value(), 80);
-    EXPECT_EQ(w.Label8->text(), "Quality : 80");
-    EXPECT_TRUE(w.bmp_24->isChecked() && w.tga_24->isChecked() && w.TIF_24->isChecked());
-    EXPECT_FALSE(w.tga_comession->isChecked());
-    EXPECT_EQ(w.TIF_COMBOBOX1->currentText(), "UNCOMPRESSED");
-    EXPECT_TRUE(w.ico_size_32->isChecked() && w.ico_256->isChecked());
-    EXPECT_FALSE(w.ico_tc->isChecked());
-    EXPECT_EQ(w.ani_delay->text(), "0.1");
-    EXPECT_EQ(w.CycleTimes->currentText(), "Always cycling");
+    EXPECT_EQ(w.colourReductionCombo->currentText(), "Best Quality (slowest)");
+    EXPECT_TRUE(w.ditherCheck->isChecked());
+    EXPECT_EQ(w.jpegQualitySlider->value(), 80);
+    EXPECT_EQ(w.jpegQualityLabel->text(), "Quality : 80");
+    EXPECT_TRUE(w.bmpTrueColourRadio->isChecked() && w.tgaTrueColourRadio->isChecked() && w.tiffTrueColourRadio->isChecked());
+    EXPECT_FALSE(w.tgaCompressionCheck->isChecked());
+    EXPECT_EQ(w.tiffCompressionCombo->currentText(), "UNCOMPRESSED");
+    EXPECT_TRUE(w.ico32PixelRadio->isChecked() && w.ico256ColourRadio->isChecked());
+    EXPECT_FALSE(w.icoTransparentCheck->isChecked());
+    EXPECT_EQ(w.delayEdit->text(), "0.1");
+    EXPECT_EQ(w.cycleCombo->currentText(), "Always cycling");
 
     // The quality label follows the track bar.
-    w.jpeg_quality->setValue(42);
-    EXPECT_EQ(w.Label8->text(), "Quality : 42");
+    w.jpegQualitySlider->setValue(42);
+    EXPECT_EQ(w.jpegQualityLabel->text(), "Quality : 42");
 }
 
 TEST_F(OutputWindowTest, DelayFieldTakesNumbersOnly)
 {
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
-    choose(w.ani_delay1, 0);  // "No Time Delay"
-    EXPECT_EQ(w.ani_delay->text(), "0");
-    EXPECT_EQ(w.Timer2.interval(), 30);
-    EXPECT_TRUE(w.ani_delay->hasFocus());
-    EXPECT_EQ(w.ani_delay->selectedText(), "0");
+    choose(w.delayCombo, 0);  // "No Time Delay"
+    EXPECT_EQ(w.delayEdit->text(), "0");
+    EXPECT_EQ(w.previewTimer.interval(), 30);
+    EXPECT_TRUE(w.delayEdit->hasFocus());
+    EXPECT_EQ(w.delayEdit->selectedText(), "0");
 
-    choose(w.ani_delay1, 1);  // "0.05 Sec."
-    EXPECT_EQ(w.ani_delay->text(), "0.05");
-    EXPECT_EQ(w.Timer2.interval(), 50);
+    choose(w.delayCombo, 1);  // "0.05 Sec."
+    EXPECT_EQ(w.delayEdit->text(), "0.05");
+    EXPECT_EQ(w.previewTimer.interval(), 50);
 
-    w.ani_delay->clear();
-    QTest::keyClicks(w.ani_delay, "a0b.c2-5 x");
-    EXPECT_EQ(w.ani_delay->text(), "0.25");
-    EXPECT_EQ(w.Timer2.interval(), 250);
-    QTest::keyClick(w.ani_delay, Qt::Key_Backspace);
-    EXPECT_EQ(w.ani_delay->text(), "0.2");
+    w.delayEdit->clear();
+    QTest::keyClicks(w.delayEdit, "a0b.c2-5 x");
+    EXPECT_EQ(w.delayEdit->text(), "0.25");
+    EXPECT_EQ(w.previewTimer.interval(), 250);
+    QTest::keyClick(w.delayEdit, Qt::Key_Backspace);
+    EXPECT_EQ(w.delayEdit->text(), "0.2");
 
     // A pasted text that is not a number gives the preview its 0.05 s.
     QGuiApplication::clipboard()->setText("1.2.3");
-    w.ani_delay->selectAll();
-    QTest::keyClick(w.ani_delay, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(w.ani_delay->text(), "1.2.3");
-    EXPECT_EQ(w.Timer2.interval(), 50);
+    w.delayEdit->selectAll();
+    QTest::keyClick(w.delayEdit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.delayEdit->text(), "1.2.3");
+    EXPECT_EQ(w.previewTimer.interval(), 50);
 
     // Choosing a colour reduction puts the delay list's value back into the field.
-    choose(w.ani_delay1, 2);  // "0.1 Sec."
-    w.ani_delay->selectAll();
-    QTest::keyClicks(w.ani_delay, "0.3");
-    EXPECT_EQ(w.ani_delay->text(), "0.3");
-    choose(w.ComboBox2, 2);
-    EXPECT_EQ(w.ani_delay->text(), "0.1");
+    choose(w.delayCombo, 2);  // "0.1 Sec."
+    w.delayEdit->selectAll();
+    QTest::keyClicks(w.delayEdit, "0.3");
+    EXPECT_EQ(w.delayEdit->text(), "0.3");
+    choose(w.colourReductionCombo, 2);
+    EXPECT_EQ(w.delayEdit->text(), "0.1");
 }

@@ -10,9 +10,9 @@ using namespace fw::test;
 namespace {
 
 // The frame numbers the strip shows, read from its pixels: one per 100-pixel place.
-std::vector<int> stripFrames(TRUN_FORM& w)
+std::vector<int> stripFrames(OutputWindow& w)
 {
-    const QImage strip = w.PaintBox2->grab().toImage();
+    const QImage strip = w.stripBox->grab().toImage();
     std::vector<int> frames;
     for (int left = 0; left + kThumbnailWidth <= strip.width(); left += kThumbnailWidth)
         frames.push_back(counterValue([&](int x, int y) { return strip.pixel(left + 1 + x, 1 + y) & 0xFFFFFF; },
@@ -34,44 +34,44 @@ TEST_F(OutputWindowTest, StripGrowsIntoThePreRollAndTailAndShrinksToTwo)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
     ASSERT_EQ(g.frames.count(), 22);
-    TRUN_FORM& w = openOn(g);
-    EXPECT_EQ(w.Label17->text(), "Total 11 frames.");
-    EXPECT_EQ(w.PaintBox2->size(), QSize(1100, 75));
+    OutputWindow& w = openOn(g);
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 11 frames.");
+    EXPECT_EQ(w.stripBox->size(), QSize(1100, 75));
     EXPECT_EQ(stripFrames(w), expectedFrames(5, 11));
-    EXPECT_FALSE(w.VekButton7->isEnabled());
-    EXPECT_TRUE(w.VekButton8->isEnabled());
-    EXPECT_TRUE(w.Timer2.isActive());
+    EXPECT_FALSE(w.playButton->isEnabled());
+    EXPECT_TRUE(w.pauseButton->isEnabled());
+    EXPECT_TRUE(w.previewTimer.isActive());
 
     MessageAnswerer messages;
-    click(w.VekButton9);  // add ten at the start: only 5 are there
+    click(w.addTenAtStartButton);  // add ten at the start: only 5 are there
     EXPECT_EQ(g.frames.rangeFirstIndex, 0);
-    EXPECT_EQ(w.Label17->text(), "Total 16 frames.");
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 16 frames.");
     EXPECT_EQ(stripFrames(w), expectedFrames(0, 16));
-    EXPECT_EQ(w.ScrollBox1->horizontalScrollBar()->value(), 0);
-    click(w.VekButton9);
-    EXPECT_EQ(w.Label17->text(), "Total 16 frames.");
-    click(w.VekButton11);  // add ten at the end: 6 are there
+    EXPECT_EQ(w.stripScroll->horizontalScrollBar()->value(), 0);
+    click(w.addTenAtStartButton);
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 16 frames.");
+    click(w.addTenAtEndButton);  // add ten at the end: 6 are there
     EXPECT_EQ(g.frames.rangeLastIndex, 21);
-    EXPECT_EQ(w.Label17->text(), "Total 22 frames.");
-    EXPECT_EQ(w.ScrollBox1->horizontalScrollBar()->value(), w.ScrollBox1->horizontalScrollBar()->maximum());
-    click(w.VekButton5);
-    EXPECT_EQ(w.Label17->text(), "Total 22 frames.");
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 22 frames.");
+    EXPECT_EQ(w.stripScroll->horizontalScrollBar()->value(), w.stripScroll->horizontalScrollBar()->maximum());
+    click(w.addOneAtEndButton);
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 22 frames.");
     const std::string adding = QString::fromLatin1(kAddingMessage).replace('\r', '\n').toStdString();
     EXPECT_EQ(messages.texts, (std::vector<std::string>{adding, adding}));
-    EXPECT_TRUE(w.Timer2.isActive());
+    EXPECT_TRUE(w.previewTimer.isActive());
 
     messages.texts.clear();
-    click(w.VekButton10);  // 22 -> 12
-    click(w.VekButton12);  // 12 -> 2
-    EXPECT_EQ(w.Label17->text(), "Total 2 frames.");
+    click(w.removeTenAtStartButton);  // 22 -> 12
+    click(w.removeTenAtEndButton);  // 12 -> 2
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 2 frames.");
     EXPECT_EQ(stripFrames(w), expectedFrames(10, 2));
-    for (QWidget* button : {w.VekButton4, w.VekButton6, w.VekButton10, w.VekButton12})
+    for (QWidget* button : {w.removeOneAtStartButton, w.removeOneAtEndButton, w.removeTenAtStartButton, w.removeTenAtEndButton})
         click(button);
-    EXPECT_EQ(w.Label17->text(), "Total 2 frames.");
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 2 frames.");
     EXPECT_EQ(messages.texts, std::vector<std::string>(4, kRemovingMessage));
-    click(w.VekButton3);  // one back at the start, then one off at the end
-    click(w.VekButton3);
-    click(w.VekButton6);
+    click(w.addOneAtStartButton);  // one back at the start, then one off at the end
+    click(w.addOneAtStartButton);
+    click(w.removeOneAtEndButton);
     EXPECT_EQ(stripFrames(w), expectedFrames(8, 3));
     EXPECT_EQ(g.frames.shownFrameCount, 3);
     int marked = 0;
@@ -84,36 +84,36 @@ TEST_F(OutputWindowTest, OneFrameSelectionCannotShrink)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 10.4, 1);
     ASSERT_EQ(g.frames.shownFrameCount, 1);
-    TRUN_FORM& w = openOn(g);
+    OutputWindow& w = openOn(g);
     MessageAnswerer messages;
-    for (QWidget* button : {w.VekButton4, w.VekButton6, w.VekButton10, w.VekButton12})
+    for (QWidget* button : {w.removeOneAtStartButton, w.removeOneAtEndButton, w.removeTenAtStartButton, w.removeTenAtEndButton})
         click(button);
     EXPECT_EQ(messages.texts, std::vector<std::string>(2, kRemovingMessage));
-    EXPECT_EQ(w.Label17->text(), "Total 1 frames.");
+    EXPECT_EQ(w.frameCountLabel->text(), "Total 1 frames.");
     EXPECT_EQ(g.frames.shownFrameCount, 1);
 }
 
 TEST_F(OutputWindowTest, TwoTimesPlaysTheSelectionTwiceAndStopsOnItsLastFrame)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 14, 1);
-    TRUN_FORM& w = openOn(g);
+    OutputWindow& w = openOn(g);
     const int shown = g.frames.shownFrameCount;
     ASSERT_GE(shown, 3);
-    w.ani_delay->setText("0.01");
-    choose(w.CycleTimes, 2);
+    w.delayEdit->setText("0.01");
+    choose(w.cycleCombo, 2);
     EXPECT_EQ(w.loopSetting, 1);
-    click(w.VekButton8);  // pause, then play from the start of a pass
-    EXPECT_FALSE(w.Timer2.isActive());
-    EXPECT_TRUE(w.VekButton7->isEnabled());
+    click(w.pauseButton);  // pause, then play from the start of a pass
+    EXPECT_FALSE(w.previewTimer.isActive());
+    EXPECT_TRUE(w.playButton->isEnabled());
     w.previewIndex = 0;
     w.previewCycles = 0;
     std::vector<int64_t> drawn;
-    QObject::connect(&w.Timer2, &QTimer::timeout, [&] { drawn.push_back(w.previewShown()); });
-    click(w.VekButton7);
-    EXPECT_FALSE(w.VekButton7->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(w.VekButton7->isEnabled(), 20000);
-    EXPECT_FALSE(w.VekButton8->isEnabled());
-    EXPECT_FALSE(w.Timer2.isActive());
+    QObject::connect(&w.previewTimer, &QTimer::timeout, [&] { drawn.push_back(w.previewShown()); });
+    click(w.playButton);
+    EXPECT_FALSE(w.playButton->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(w.playButton->isEnabled(), 20000);
+    EXPECT_FALSE(w.pauseButton->isEnabled());
+    EXPECT_FALSE(w.previewTimer.isActive());
     std::vector<int64_t> expected;
     for (int pass = 0; pass < 2; ++pass)
         for (int64_t i = g.frames.rangeFirstIndex; i <= g.frames.rangeLastIndex; ++i)

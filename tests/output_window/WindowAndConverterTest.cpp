@@ -12,28 +12,28 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
 {
     struct Case {
         const char* name;
-        std::function<void(TRUN_FORM&, ClipState&)> chooseInWindow;
+        std::function<void(OutputWindow&, ClipState&)> chooseInWindow;
         const char* converterOptions;
     };
     const Case cases[] = {
-        {"animated GIF, best quality", [](TRUN_FORM&, ClipState&) {}, ""},
+        {"animated GIF, best quality", [](OutputWindow&, ClipState&) {}, ""},
         {"animated GIF, fixed palette without dither",
-         [](TRUN_FORM& w, ClipState&) {
-             choose(w.ComboBox2, 2);  // "Netscape 216 Colors"
-             click(w.DitherColor);
-             choose(w.ani_delay1, 1);  // "0.05 Sec."
-             choose(w.CycleTimes, 1);  // "5 Times"
+         [](OutputWindow& w, ClipState&) {
+             choose(w.colourReductionCombo, 2);  // "Netscape 216 Colors"
+             click(w.ditherCheck);
+             choose(w.delayCombo, 1);  // "0.05 Sec."
+             choose(w.cycleCombo, 1);  // "5 Times"
          },
          "--colors netscape216 --no-dither --delay 0.05 --cycle 5"},
         {"JPEG",
-         [](TRUN_FORM& w, ClipState&) {
-             choose(w.ComboBox1, 2);
-             w.jpeg_quality->setValue(65);
+         [](OutputWindow& w, ClipState&) {
+             choose(w.formatCombo, 2);
+             w.jpegQualitySlider->setValue(65);
          },
          "--format jpeg --jpeg-quality 65"},
         {"TV wall PNG",
-         [](TRUN_FORM& w, ClipState& clip) {
-             choose(w.ComboBox1, 7);
+         [](OutputWindow& w, ClipState& clip) {
+             choose(w.formatCombo, 7);
              clip.wallLayout = WallLayout::TVWall;
              clip.wallRows = 2;
              clip.wallCols = 3;
@@ -46,12 +46,12 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
         ASSERT_TRUE(g.opened);
         g.clip.outputWidth = 240;
         g.clip.outputHeight = 135;
-        TRUN_FORM& w = openOn(g);
+        OutputWindow& w = openOn(g);
         c.chooseInWindow(w, g.clip);
-        click(w.RadioButton2);
-        w.Edit1->setText(QString::fromStdString(g.dir.file("window")));
-        BoxAnswerer finish(&Tsure_Form::cancel_button);
-        click(w.VekButton1);
+        click(w.toFolderRadio);
+        w.folderEdit->setText(QString::fromStdString(g.dir.file("window")));
+        BoxAnswerer finish(&MessageBox::cancelButton);
+        click(w.generateButton);
         ASSERT_EQ(finish.texts, std::vector<std::string>{kFinishText}) << c.name;
 
         const std::string command = std::string(FW_BIN_DIR) + "/framewright-cli convert " +

@@ -60,7 +60,7 @@ TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
         TempDir dir;
         const std::string copy = dir.file(h.file);
         fs::copy_file(hostile(h.file), copy);
-        TFFDecoder decoder;
+        FfmpegDecoder decoder;
         ClipState clip;
         clip.appDir = std::string(FW_BIN_DIR) + "/";
         VideoSource source(decoder, clip);

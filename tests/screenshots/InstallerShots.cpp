@@ -3,8 +3,8 @@
 // a temporary home folder, so nothing of the user's is touched.
 #include "tests/screenshots/Shots.h"
 
-#include "setup/SetupForm.h"
-#include "uninstall/UninstallForm.h"
+#include "setup/SetupWizard.h"
+#include "uninstall/UninstallWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,19 +60,19 @@ std::optional<QByteArrayView> standIn(int n)
 QImage wizardPage(int pages)
 {
     TemporaryHome home;
-    install::TSetupForm form(&standIn);
+    install::SetupWizard form(&standIn);
     form.setAdminTest([] { return false; });
     form.show();
     const std::function<void()> steps[] = {
-        [&] { form.Next1->click(); },
-        [&] { form.RadioButton1->click(); form.Next1_5->click(); },
-        [&] { form.Next2->click(); },
-        [&] { form.Next3->click(); },
+        [&] { form.welcomeNextButton->click(); },
+        [&] { form.acceptRadio->click(); form.licenceNextButton->click(); },
+        [&] { form.destinationNextButton->click(); },
+        [&] { form.tasksNextButton->click(); },
     };
     for (int i = 0; i < pages; ++i)
         steps[i]();
     if (pages == 1)
-        form.RadioButton1->click();
+        form.acceptRadio->click();
     return render(&form);
 }
 
@@ -81,8 +81,8 @@ QImage wizardPage(int pages)
 QImage runInstaller(bool finish)
 {
     QImage halfway;
-    install::TSetupForm* shown = nullptr;
-    install::TSetupForm form([&](int n) {
+    install::SetupWizard* shown = nullptr;
+    install::SetupWizard form([&](int n) {
         if (n == 7 && shown)
             halfway = render(shown);
         return standIn(n);
@@ -90,12 +90,12 @@ QImage runInstaller(bool finish)
     shown = &form;
     form.setAdminTest([] { return false; });
     form.show();
-    form.Next1->click();
-    form.RadioButton1->click();
-    form.Next1_5->click();
-    form.Next2->click();
-    form.Next3->click();
-    form.Install4->click();
+    form.welcomeNextButton->click();
+    form.acceptRadio->click();
+    form.licenceNextButton->click();
+    form.destinationNextButton->click();
+    form.tasksNextButton->click();
+    form.installButton->click();
     return finish ? render(&form) : halfway;
 }
 
@@ -111,11 +111,11 @@ QImage uninstallWindow()
     TemporaryHome home;
     runInstaller(true);
     const QString folder = home.path() + "/Documents/Zintra Framewright Converter/";
-    install::TUninstallForm form(folder + "ZintraUtemp");
-    form.FileLabel->setText(folder + "LibAV/libavcodec.so.59");
-    form.ProgressBar1->setRange(1, 20);
-    form.ProgressBar1->setValue(11);
-    form.Timer1->blockSignals(true); // the picture only: no removal
+    install::UninstallWindow form(folder + "ZintraUtemp");
+    form.currentFileLabel->setText(folder + "LibAV/libavcodec.so.59");
+    form.progressBar->setRange(1, 20);
+    form.progressBar->setValue(11);
+    form.removalTimer->blockSignals(true); // the picture only: no removal
     return render(&form);
 }
 
@@ -123,7 +123,7 @@ QImage uninstallWindow()
 QImage messageBox()
 {
     TemporaryHome home;
-    install::TSetupForm form(&standIn);
+    install::SetupWizard form(&standIn);
     form.show();
     QImage shown;
     QTimer::singleShot(0, [&] {
@@ -131,13 +131,13 @@ QImage messageBox()
         shown = render(box);
         box->close();
     });
-    form.Next1->click();
-    form.RadioButton1->click();
-    form.Next1_5->click();
-    form.Edit1->setText("");
-    form.Next2->click();
-    form.Next3->click();
-    form.Install4->click();
+    form.welcomeNextButton->click();
+    form.acceptRadio->click();
+    form.licenceNextButton->click();
+    form.destinationEdit->setText("");
+    form.destinationNextButton->click();
+    form.tasksNextButton->click();
+    form.installButton->click();
     return shown;
 }
 
@@ -150,14 +150,14 @@ const bool added = [] {
     add("setup-7-finish", [] { return installPage(true); });
     add("setup-5-ready-no-task", [] {
         TemporaryHome home;
-        install::TSetupForm form(&standIn);
+        install::SetupWizard form(&standIn);
         form.show();
-        form.Next1->click();
-        form.RadioButton1->click();
-        form.Next1_5->click();
-        form.Next2->click();
-        form.CheckBox1->setChecked(false);
-        form.Next3->click();
+        form.welcomeNextButton->click();
+        form.acceptRadio->click();
+        form.licenceNextButton->click();
+        form.destinationNextButton->click();
+        form.desktopIconCheck->setChecked(false);
+        form.tasksNextButton->click();
         return render(&form);
     });
     add("setup-message", [] { return messageBox(); });

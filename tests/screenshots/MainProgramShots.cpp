@@ -3,12 +3,12 @@
 #include "tests/screenshots/Shots.h"
 
 #include "app/windows/HelpFile.h"
-#include "app/windows/MainForm.h"
-#include "app/windows/SplashForm.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/SplashScreen.h"
 #include "app/windows/Startup.h"
-#include "ui/AboutForm.h"
+#include "ui/AboutWindow.h"
 #include "ui/Skin.h"
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +28,7 @@ namespace {
 // Builds the windows once, the way the program does at start.
 void ensureWindows()
 {
-    if (!Form1)
+    if (!mainWindow)
         createWindows();
 }
 
@@ -37,9 +37,9 @@ QImage messageBox(std::int32_t mode, const QString& text)
     ensureWindows();
     sure_mode = mode;
     sure_text = text;
-    sure_Form->FormActivate();
-    QImage image = render(sure_Form);
-    sure_Form->hide();
+    messageBox->prepareAnswers();
+    QImage image = render(messageBox);
+    messageBox->hide();
     return image;
 }
 
@@ -47,80 +47,80 @@ QImage messageBox(std::int32_t mode, const QString& text)
 void openSample()
 {
     ensureWindows();
-    if (!Form1->clip.loaded())
-        Form1->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
+    if (!mainWindow->clip.loaded())
+        mainWindow->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
 }
 
 const bool added = [] {
     add(QStringLiteral("main-window-clip"), [] {
         openSample();
-        return render(Form1);
+        return render(mainWindow);
     });
     add(QStringLiteral("main-window-playing"), [] {
         openSample();
-        Form1->show();
-        Form1->STOP_BUTTONClick();  // from the range's start, wherever an earlier shot (a grab) left it
+        mainWindow->show();
+        mainWindow->onStopClicked();  // from the range's start, wherever an earlier shot (a grab) left it
         QImage image;
         // Caught a second into playback, then paused where it stands; the
         // timer goes with this shot should playback end first.
         QTimer catcher;
         catcher.setSingleShot(true);
         QObject::connect(&catcher, &QTimer::timeout, [&image] {
-            image = render(Form1);
-            Form1->PAUSE_BUTTONClick();
+            image = render(mainWindow);
+            mainWindow->onPauseClicked();
         });
         catcher.start(1000);
-        Form1->PLAY_BUTTONClick();
+        mainWindow->onPlayClicked();
         return image;
     });
     add(QStringLiteral("main-window-range"), [] {
         openSample();
-        Form1->show();
+        mainWindow->show();
         // Markers dropped at about a fifth and four fifths of the track.
-        Form1->Panel1->move(323, Form1->Panel1->y());
-        Form1->dropMarker(Form1->Panel1);
-        Form1->Panel2->move(448, Form1->Panel2->y());
-        Form1->dropMarker(Form1->Panel2);
-        Form1->updateRangeStrip();
-        Form1->PaintBox1MouseDown(120);
-        return render(Form1);
+        mainWindow->startMarker->move(323, mainWindow->startMarker->y());
+        mainWindow->dropMarker(mainWindow->startMarker);
+        mainWindow->endMarker->move(448, mainWindow->endMarker->y());
+        mainWindow->dropMarker(mainWindow->endMarker);
+        mainWindow->updateRangeStrip();
+        mainWindow->onSeekBarPressed(120);
+        return render(mainWindow);
     });
     add(QStringLiteral("main-window"), [] {
         ensureWindows();
-        return render(Form1);
+        return render(mainWindow);
     });
     add(QStringLiteral("main-window-hover"), [] {
         ensureWindows();
-        QImage image = render(Form1);
+        QImage image = render(mainWindow);
         // The Run button as it looks once the pointer has rested on it.
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(Form1->RUN_BUTTON, &enter);
-        while (Form1->RUN_BUTTON->fadingIn())
-            Form1->RUN_BUTTON->FadeStep();
-        QCoreApplication::sendEvent(Form1->HELP_BUTTON, &enter);
-        while (Form1->HELP_BUTTON->fadingIn())
-            Form1->HELP_BUTTON->FadeStep();
-        image = render(Form1);
+        QCoreApplication::sendEvent(mainWindow->runButton, &enter);
+        while (mainWindow->runButton->fadingIn())
+            mainWindow->runButton->fadeStep();
+        QCoreApplication::sendEvent(mainWindow->helpButton, &enter);
+        while (mainWindow->helpButton->fadingIn())
+            mainWindow->helpButton->fadeStep();
+        image = render(mainWindow);
         QEvent leave(QEvent::Leave);
-        for (auto* button : {Form1->RUN_BUTTON, Form1->HELP_BUTTON}) {
+        for (auto* button : {mainWindow->runButton, mainWindow->helpButton}) {
             QCoreApplication::sendEvent(button, &leave);
             while (button->fadingOut())
-                button->FadeStep();
+                button->fadeStep();
         }
         return image;
     });
     add(QStringLiteral("splash"), [] {
         ensureWindows();
-        logo_flash->setWindowOpacity(1.0);
-        QImage image = render(logo_flash);
-        logo_flash->Timer1.stop();
-        logo_flash->hide();
+        splashScreen->setWindowOpacity(1.0);
+        QImage image = render(splashScreen);
+        splashScreen->fadeTimer.stop();
+        splashScreen->hide();
         return image;
     });
     add(QStringLiteral("about"), [] {
         ensureWindows();
-        QImage image = render(about_form);
-        about_form->hide();
+        QImage image = render(aboutWindow);
+        aboutWindow->hide();
         return image;
     });
     add(QStringLiteral("message-ok-cancel"), [] {
@@ -178,12 +178,12 @@ const bool added = [] {
     });
     add(QStringLiteral("help-viewer"), [] {
         ensureWindows();
-        const QString file = findHelpFile(Form1->appDir);
+        const QString file = findHelpFile(mainWindow->appDir);
         if (file.isEmpty())
             return QImage();
-        Form1->HELP_BUTTONClick();
-        QImage image = render(Form1->helpViewer());
-        Form1->helpViewer()->hide();
+        mainWindow->onHelpClicked();
+        QImage image = render(mainWindow->helpViewer());
+        mainWindow->helpViewer()->hide();
         return image;
     });
     return true;

@@ -3,8 +3,8 @@
 #include "tests/screenshots/Shots.h"
 
 #include "app/core/FrameGrabber.h"
-#include "app/windows/MainForm.h"
-#include "app/windows/RunForm.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/OutputWindow.h"
 #include "app/windows/Startup.h"
 
 namespace fw::shots {
@@ -12,21 +12,21 @@ namespace {
 
 QImage outputWindow(int format)
 {
-    if (!Form1)
+    if (!mainWindow)
         createWindows();
-    if (Form1->frameList.count() == 0) {
-        Form1->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
-        Form1->clip.rangeStartUs = 1000000;
-        Form1->clip.rangeEndUs = 3000000;
-        Form1->clip.imagesPerSecond = 4;
-        grabFrames(Form1->video, Form1->frameList, kStripHeight);
-        RUN_FORM->prepareAfterGrab();
-        RUN_FORM->Timer2Timer();
+    if (mainWindow->frameList.count() == 0) {
+        mainWindow->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
+        mainWindow->clip.rangeStartUs = 1000000;
+        mainWindow->clip.rangeEndUs = 3000000;
+        mainWindow->clip.imagesPerSecond = 4;
+        grabFrames(mainWindow->video, mainWindow->frameList, kStripHeight);
+        outputWindow->prepareAfterGrab();
+        outputWindow->onPreviewTick();
     }
-    RUN_FORM->show();
-    RUN_FORM->ComboBox1->setCurrentIndex(format);
-    QImage image = render(RUN_FORM);
-    RUN_FORM->hide();
+    outputWindow->show();
+    outputWindow->formatCombo->setCurrentIndex(format);
+    QImage image = render(outputWindow);
+    outputWindow->hide();
     return image;
 }
 

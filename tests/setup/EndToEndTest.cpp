@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 using fw::install::kPayloadTargets;
-using fw::install::TSetupForm;
+using fw::install::SetupWizard;
 
 namespace {
 
@@ -64,8 +64,8 @@ protected:
 TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 {
     auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
-    TSetupForm& form = *wizardWindow;
-    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+    SetupWizard& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.finishPage) << messages().join('\n').toStdString();
 
     // Byte for byte what the build made, and carried inside the installer itself.
     const QByteArray installer = readFile(FW_BIN_DIR "/FramewrightSetup");
@@ -113,8 +113,8 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 TEST_F(EndToEnd, StageOneStopsOnlyForNoOrTheInstallationsOwnProgram)
 {
     auto wizardWindow = wizard::install(dir, false, true, &fw::install::embeddedPayload);
-    TSetupForm& form = *wizardWindow;
-    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+    SetupWizard& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.finishPage) << messages().join('\n').toStdString();
     // The installation's program file, replaced by a stand-in that just waits.
     QFile::remove(dir + "Framewright");
     ASSERT_TRUE(QFile::copy("/bin/sleep", dir + "Framewright"));
@@ -173,8 +173,8 @@ TEST_F(EndToEnd, StageOneStopsOnlyForNoOrTheInstallationsOwnProgram)
 TEST_F(EndToEnd, WhatCannotBeRemovedIsNamedAndTheUninstallCanBeRunAgain)
 {
     auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
-    TSetupForm& form = *wizardWindow;
-    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+    SetupWizard& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.finishPage) << messages().join('\n').toStdString();
 
     // LibAV's files cannot be deleted: its folder is read-only. The superuser
     // would pass that, so the uninstaller then runs as an ordinary user, who
@@ -212,8 +212,8 @@ TEST_F(EndToEnd, WhatCannotBeRemovedIsNamedAndTheUninstallCanBeRunAgain)
 TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder)
 {
     auto wizardWindow = wizard::install(dir, false, true, &fw::install::embeddedPayload);
-    TSetupForm& form = *wizardWindow;
-    ASSERT_EQ(form.currentPage(), form.Panel6) << messages().join('\n').toStdString();
+    SetupWizard& form = *wizardWindow;
+    ASSERT_EQ(form.currentPage(), form.finishPage) << messages().join('\n').toStdString();
 
     // The decoder binds the installed FFmpeg libraries, not the build's.
     std::string error;
@@ -246,9 +246,9 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
 
     // Finish starts the installed program in its own folder. It is started detached:
     // as the subreaper this test becomes its parent and can learn how it ended.
-    ASSERT_TRUE(form.CheckBox3->isChecked());
+    ASSERT_TRUE(form.launchCheck->isChecked());
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    wizard::click(form.Finish6);
+    wizard::click(form.finishButton);
     const QString program = dir + "Framewright";
     qint64 pid = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -15,7 +15,7 @@
 #include <QProgressBar>
 
 using fw::install::kPayloadTargets;
-using fw::install::TSetupForm;
+using fw::install::SetupWizard;
 using wizard::click;
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         icon = home + "/.local/share/icons/hicolor/256x256/apps/zintra-framewright.png";
     }
 
-    std::unique_ptr<TSetupForm> install(const QString& folder, bool withIcon, bool admin = true)
+    std::unique_ptr<SetupWizard> install(const QString& folder, bool withIcon, bool admin = true)
     {
         return wizard::install(folder, withIcon, admin);
     }
@@ -105,11 +105,11 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         SCOPED_TRACE(withIcon);
         const QString dir = home + (withIcon ? "/with icon/" : "/without icon/");
         auto form = install(dir.chopped(1), withIcon); // the step adds the slash itself
-        EXPECT_EQ(form->currentPage(), form->Panel6);
-        EXPECT_EQ(form->InstallDir, dir);
+        EXPECT_EQ(form->currentPage(), form->finishPage);
+        EXPECT_EQ(form->installDir, dir);
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-        EXPECT_EQ(form->ProgressBar1->maximum(), 12);
-        EXPECT_EQ(form->ProgressBar1->value(), 12);
+        EXPECT_EQ(form->installProgress->maximum(), 12);
+        EXPECT_EQ(form->installProgress->value(), 12);
         expectPayloadIn(dir);
         EXPECT_TRUE(QFileInfo(dir + "LibAV").isDir());
 
@@ -192,7 +192,7 @@ TEST_F(InstallStep, AUsersFilesAtTheShortcutsNamesAreKept)
     // Installing twice replaces only what the first run made.
     install(dir, true);
     auto second = install(dir, true);
-    EXPECT_EQ(second->currentPage(), second->Panel6);
+    EXPECT_EQ(second->currentPage(), second->finishPage);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     expectPayloadIn(dir);
     EXPECT_EQ(readFile(desktopLink), userEntry.toUtf8());
@@ -218,7 +218,7 @@ TEST_F(InstallStep, AFolderAtTheDesktopShortcutsNameIsPassedBy)
     QDir().mkpath(desktopLink + "/occupied");
     const QString dir = home + "/app/";
     auto form = install(dir, true);
-    EXPECT_EQ(form->currentPage(), form->Panel6);
+    EXPECT_EQ(form->currentPage(), form->finishPage);
     EXPECT_TRUE(QFileInfo::exists(desktopLink + "/occupied"));
     EXPECT_TRUE(readFile(dir + "Uninstall.txt")
                     .contains(QFile::encodeName(home + "/Desktop/Zintra Framewright Converter (2).desktop\r\n")));
@@ -245,9 +245,9 @@ TEST_F(InstallStep, AnUnusableFolderSendsTheUserBackToTheDestination)
         QFile::remove(messageLog);
         auto form = install(c.folder, true, c.admin);
         EXPECT_EQ(messages(), QStringList{message});
-        EXPECT_EQ(form->currentPage(), form->Panel2);
-        EXPECT_FALSE(form->Panel4->isVisible());
-        EXPECT_EQ(form->Edit1->text(), c.field);
+        EXPECT_EQ(form->currentPage(), form->destinationPage);
+        EXPECT_FALSE(form->readyPage->isVisible());
+        EXPECT_EQ(form->destinationEdit->text(), c.field);
         EXPECT_EQ(filesBelow(home), (QStringList{"messages.log", "plain file"}));
     }
 }
@@ -273,9 +273,9 @@ TEST_F(InstallStep, AFolderThatCannotBeWrittenIsRefusedBeforeTheInstallingPage)
                                                   + locked + "|("))
             << messages().first().toStdString();
         EXPECT_TRUE(messages().first().endsWith(").|Please choose another folder."));
-        EXPECT_EQ(form->currentPage(), form->Panel2);
-        EXPECT_FALSE(form->Panel5->isVisible());
-        EXPECT_EQ(form->Edit1->text(), documents + "/Zintra Framewright Converter");
+        EXPECT_EQ(form->currentPage(), form->destinationPage);
+        EXPECT_FALSE(form->installingPage->isVisible());
+        EXPECT_EQ(form->destinationEdit->text(), documents + "/Zintra Framewright Converter");
         expectNoShortcutsIconOrRegistration();
         EXPECT_FALSE(QFileInfo::exists(documents));
     }
@@ -294,9 +294,9 @@ TEST_F(InstallStep, AFailedCopyLeavesNothingBehindAndInstallsNowhereElse)
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages().first().startsWith(kInstallError + "Setup could not write \"" + first + "purge0000\""))
             << messages().first().toStdString();
-        EXPECT_EQ(form->currentPage(), form->Panel2);
-        EXPECT_FALSE(form->Panel5->isVisible());
-        EXPECT_EQ(form->Edit1->text(), documents + "/Zintrasoft");
+        EXPECT_EQ(form->currentPage(), form->destinationPage);
+        EXPECT_FALSE(form->installingPage->isVisible());
+        EXPECT_EQ(form->destinationEdit->text(), documents + "/Zintrasoft");
         // The two entries written before the failure and the LibAV folder went again.
         EXPECT_EQ(QDir(first).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   (QStringList{"mine.txt", "purge0000"}));
@@ -308,10 +308,10 @@ TEST_F(InstallStep, AFailedCopyLeavesNothingBehindAndInstallsNowhereElse)
     QFile::remove(messageLog);
     const QString first = home + "/user/";
     auto form = install(first, false, false);
-    click(form->Next2);
-    click(form->Next3);
-    click(form->Install4);
-    EXPECT_EQ(form->currentPage(), form->Panel6);
+    click(form->destinationNextButton);
+    click(form->tasksNextButton);
+    click(form->installButton);
+    EXPECT_EQ(form->currentPage(), form->finishPage);
     expectPayloadIn(documents + "/Zintrasoft/");
 }
 
@@ -322,7 +322,7 @@ TEST_F(InstallStep, WithoutAStartMenuFolderTheInstallationGoesOn)
     const QString dir = home + "/app/";
     auto form = install(dir, true);
     EXPECT_EQ(messages(), QStringList{"Setup-Zintra Framewright\tError! Can not create Start Menu Folder!"});
-    EXPECT_EQ(form->currentPage(), form->Panel6);
+    EXPECT_EQ(form->currentPage(), form->finishPage);
     QStringList expected = expectedList(dir, true);
     expected.removeAll(icon); // the icon theme lives there too
     expected.erase(expected.begin() + 14, expected.begin() + 18);
@@ -338,7 +338,7 @@ TEST_F(InstallStep, AFailedGroupShortcutListsNoneAndLeavesNone)
     const QString dir = home + "/app/";
     auto form = install(dir, false);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(form->currentPage(), form->Panel6);
+    EXPECT_EQ(form->currentPage(), form->finishPage);
     EXPECT_FALSE(readFile(dir + "Uninstall.txt").contains(".desktop"));
     EXPECT_EQ(QDir(apps).entryList(QDir::Files), QStringList{});
 }
@@ -369,7 +369,7 @@ TEST_F(InstallStep, LateFailuresGoBackToTheDestinationAndLeaveNothing)
         auto form = install(dir, true);
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages().first().startsWith(kInstallError + c.cause)) << messages().first().toStdString();
-        EXPECT_EQ(form->currentPage(), form->Panel2);
+        EXPECT_EQ(form->currentPage(), form->destinationPage);
         EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), c.left);
         qunsetenv("XDG_CONFIG_HOME");
         expectNoShortcutsIconOrRegistration();
@@ -386,18 +386,18 @@ TEST_F(InstallStep, CancelOnTheInstallingPageStopsAndRemovesWhatItWrote)
         QFile::remove(messageLog);
         qputenv("FW_TEST_ANSWER", answer);
         const QString dir = home + "/" + answer + "/";
-        TSetupForm* form = nullptr;
+        SetupWizard* form = nullptr;
         int lastRead = 0;
-        TSetupForm wizardWindow([&](int n) {
+        SetupWizard wizardWindow([&](int n) {
             lastRead = n;
             if (n == 5) // the user presses Cancel while the fifth file is written
-                QTimer::singleShot(0, form->Cancel5, [&] { click(form->Cancel5); });
+                QTimer::singleShot(0, form->installingCancelButton, [&] { click(form->installingCancelButton); });
             return wizard::fakePayload(n);
         });
         form = &wizardWindow;
         form->show();
         wizard::walkToReady(*form, dir, true);
-        click(form->Install4);
+        click(form->installButton);
         EXPECT_EQ(messages(), QStringList{question});
         if (QByteArray(answer) == "Yes") {
             EXPECT_EQ(lastRead, 5);
@@ -405,7 +405,7 @@ TEST_F(InstallStep, CancelOnTheInstallingPageStopsAndRemovesWhatItWrote)
             EXPECT_FALSE(QFileInfo::exists(dir));
             expectNoShortcutsIconOrRegistration();
         } else {
-            EXPECT_EQ(form->currentPage(), form->Panel6);
+            EXPECT_EQ(form->currentPage(), form->finishPage);
             expectPayloadIn(dir);
         }
     }
@@ -421,8 +421,8 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
     qputenv("FW_TEST_ANSWER", "No");
     auto declined = install(second, true);
     EXPECT_EQ(messages(), QStringList{question});
-    EXPECT_EQ(declined->currentPage(), declined->Panel2);
-    EXPECT_EQ(declined->Edit1->text(), first.chopped(1)); // offered: install over the first
+    EXPECT_EQ(declined->currentPage(), declined->destinationPage);
+    EXPECT_EQ(declined->destinationEdit->text(), first.chopped(1)); // offered: install over the first
     EXPECT_FALSE(QFileInfo::exists(second));
     EXPECT_EQ(fw::shell::RegistryStore().readString(kKey, "InstallLocation"), first);
     EXPECT_EQ(fw::shell::desktopEntryValue(desktopLink, kMark), first);
@@ -431,7 +431,7 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
     qputenv("FW_TEST_ANSWER", "Yes");
     auto accepted = install(second, true);
     EXPECT_EQ(messages(), QStringList{question});
-    EXPECT_EQ(accepted->currentPage(), accepted->Panel6);
+    EXPECT_EQ(accepted->currentPage(), accepted->finishPage);
     EXPECT_EQ(fw::shell::RegistryStore().readString(kKey, "InstallLocation"), second);
     // The shortcuts were the first installation's own: they now open the second.
     EXPECT_EQ(fw::shell::desktopEntryValue(desktopLink, kMark), second);
@@ -447,14 +447,14 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
 
 TEST_F(InstallStep, ShortcutFilesMustCarryTheLinkSuffix)
 {
-    TSetupForm form(&wizard::fakePayload);
+    SetupWizard form(&wizard::fakePayload);
     for (const char* name : {"a.lnk", "a", "a.desktop.txt"}) {
         try {
-            form.CreateShortcut("/bin/true", {}, {}, home + "/" + name);
+            form.createShortcut("/bin/true", {}, {}, home + "/" + name);
             ADD_FAILURE() << name;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "EXT name only is 'LNK'!");
         }
     }
-    EXPECT_NO_THROW(form.CreateShortcut("/bin/true", {}, {}, home + "/UPPER.DESKTOP"));
+    EXPECT_NO_THROW(form.createShortcut("/bin/true", {}, {}, home + "/UPPER.DESKTOP"));
 }

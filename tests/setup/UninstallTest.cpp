@@ -1,14 +1,14 @@
 #include "platform/shell/RegistryStore.h"
 #include "tests/setup/SetupTestHome.h"
 #include "tests/setup/WizardDriver.h"
-#include "uninstall/UninstallForm.h"
+#include "uninstall/UninstallWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
-using fw::install::TUninstallForm;
+using fw::install::UninstallWindow;
 
 namespace {
 const QString kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\ZintraFramewright";
@@ -30,7 +30,7 @@ protected:
         desktop = home + "/Desktop/";
         copyFolder = home + "/tmp/copy/";
         auto form = wizard::install(app, true);
-        ASSERT_EQ(form->currentPage(), form->Panel6);
+        ASSERT_EQ(form->currentPage(), form->finishPage);
         installed = QString::fromUtf8(readFile(app + "Uninstall.txt")).split("\r\n", Qt::SkipEmptyParts);
         ASSERT_EQ(installed.size(), 20);
         writeFile(app + "notes.txt", "the user's");
@@ -47,12 +47,12 @@ protected:
     // Runs the stage to its end; returns the progress reached, -1 when it refused to start.
     int run()
     {
-        TUninstallForm form(copyFolder + "ZintraUtemp");
+        UninstallWindow form(copyFolder + "ZintraUtemp");
         if (form.ended())
             return -1;
         form.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
-        return form.ProgressBar1->value();
+        return form.progressBar->value();
     }
 
     // The installation is whole: every listed file, the registration and the user's files.
@@ -200,12 +200,12 @@ TEST_F(UninstallStageTwo, SymbolicLinksAreRemovedAsLinksAndNeverFollowed)
 TEST_F(UninstallStageTwo, CancelBeforeTheRemovalEndsItWithoutRemovingAnything)
 {
     writeList(installed);
-    TUninstallForm form(copyFolder + "ZintraUtemp");
+    UninstallWindow form(copyFolder + "ZintraUtemp");
     ASSERT_FALSE(form.ended());
     form.show();
-    QTest::mouseClick(form.CancelButton, Qt::LeftButton);
+    QTest::mouseClick(form.cancelButton, Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.Timer1->isActive()); // the removal never starts
+    EXPECT_FALSE(form.removalTimer->isActive()); // the removal never starts
     EXPECT_TRUE(form.abort);
     EXPECT_TRUE(messages().isEmpty());
     expectNothingRemoved();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/SetupForm.h"
+#include "setup/SetupWizard.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,15 +19,15 @@ inline void click(QAbstractButton* button)
 }
 
 // From the welcome page to the ready page, choosing `folder` and the desktop icon.
-inline void walkToReady(fw::install::TSetupForm& form, const QString& folder, bool desktopIcon)
+inline void walkToReady(fw::install::SetupWizard& form, const QString& folder, bool desktopIcon)
 {
-    click(form.Next1);
-    click(form.RadioButton1);
-    click(form.Next1_5);
-    form.Edit1->setText(folder);
-    click(form.Next2);
-    form.CheckBox1->setChecked(desktopIcon);
-    click(form.Next3);
+    click(form.welcomeNextButton);
+    click(form.acceptRadio);
+    click(form.licenceNextButton);
+    form.destinationEdit->setText(folder);
+    click(form.destinationNextButton);
+    form.desktopIconCheck->setChecked(desktopIcon);
+    click(form.tasksNextButton);
 }
 
 // Twelve small entries of distinct bytes, line ends and zeros included.
@@ -45,14 +45,14 @@ inline std::optional<QByteArrayView> fakePayload(int n)
 }
 
 // A whole installation into `folder` with the stand-in payload (or `payload`).
-inline std::unique_ptr<fw::install::TSetupForm> install(const QString& folder, bool desktopIcon, bool admin = true,
+inline std::unique_ptr<fw::install::SetupWizard> install(const QString& folder, bool desktopIcon, bool admin = true,
                                                         fw::install::PayloadReader payload = &fakePayload)
 {
-    auto form = std::make_unique<fw::install::TSetupForm>(std::move(payload));
+    auto form = std::make_unique<fw::install::SetupWizard>(std::move(payload));
     form->setAdminTest([admin] { return admin; });
     form->show();
     walkToReady(*form, folder, desktopIcon);
-    click(form->Install4);
+    click(form->installButton);
     return form;
 }
 

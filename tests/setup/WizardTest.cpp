@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-using fw::install::TSetupForm;
+using fw::install::SetupWizard;
 using wizard::click;
 
 namespace {
@@ -38,23 +38,23 @@ protected:
     void SetUp() override
     {
         SetupTestHome::SetUp();
-        form = std::make_unique<TSetupForm>(&wizard::fakePayload);
+        form = std::make_unique<SetupWizard>(&wizard::fakePayload);
         form->setAdminTest([this] { return admin; });
         form->show();
     }
     bool admin = false;
-    std::unique_ptr<TSetupForm> form;
+    std::unique_ptr<SetupWizard> form;
 };
 
 TEST_F(Wizard, StartsOnTheWelcomePageAloneAtTheTopLeft)
 {
-    EXPECT_EQ(form->currentPage(), form->Panel1);
-    EXPECT_EQ(form->Panel1->pos(), QPoint(0, 0));
-    for (QWidget* page : {form->Panel1_5, form->Panel2, form->Panel3, form->Panel4, form->Panel5, form->Panel6})
+    EXPECT_EQ(form->currentPage(), form->welcomePage);
+    EXPECT_EQ(form->welcomePage->pos(), QPoint(0, 0));
+    for (QWidget* page : {form->licencePage, form->destinationPage, form->tasksPage, form->readyPage, form->installingPage, form->finishPage})
         EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(form->windowTitle(), "Setup-Zintra Framewright Converter");
     EXPECT_EQ(form->size(), QSize(494, 358));
-    EXPECT_EQ(form->X86Suffix, "");
+    EXPECT_EQ(form->x86Suffix, "");
 }
 
 TEST_F(Wizard, NextOnTheLicencePageFollowsTheAcceptChoice)
@@ -71,14 +71,14 @@ TEST_F(Wizard, NextOnTheLicencePageFollowsTheAcceptChoice)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TSetupForm fresh(&wizard::fakePayload);
+        SetupWizard fresh(&wizard::fakePayload);
         fresh.show();
-        click(fresh.Next1);
+        click(fresh.welcomeNextButton);
         for (int choice : c.choices)
-            click(choice == 1 ? fresh.RadioButton1 : fresh.RadioButton2);
-        EXPECT_EQ(fresh.Next1_5->isEnabled(), c.enabled);
-        click(fresh.Next1_5);
-        EXPECT_EQ(fresh.currentPage(), c.enabled ? fresh.Panel2 : fresh.Panel1_5);
+            click(choice == 1 ? fresh.acceptRadio : fresh.declineRadio);
+        EXPECT_EQ(fresh.licenceNextButton->isEnabled(), c.enabled);
+        click(fresh.licenceNextButton);
+        EXPECT_EQ(fresh.currentPage(), c.enabled ? fresh.destinationPage : fresh.licencePage);
     }
 }
 
@@ -93,34 +93,34 @@ TEST_F(Wizard, DefaultFolderDependsOnTheUserAndReplacesAnEdit)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.admin);
-        TSetupForm fresh(&wizard::fakePayload);
+        SetupWizard fresh(&wizard::fakePayload);
         fresh.setAdminTest([&] { return c.admin; });
         fresh.show();
-        click(fresh.Next1);
-        click(fresh.RadioButton1);
-        click(fresh.Next1_5);
-        EXPECT_EQ(fresh.Edit1->text(), c.expected);
-        EXPECT_EQ(fresh.Label20->text(), c.expected);
-        fresh.Edit1->setText(home + "/typed by hand");
-        click(fresh.Back2);
-        EXPECT_EQ(fresh.currentPage(), fresh.Panel1_5);
-        EXPECT_TRUE(fresh.RadioButton1->isChecked()); // the choice stays
-        click(fresh.Next1_5);
-        EXPECT_EQ(fresh.Edit1->text(), c.expected);
+        click(fresh.welcomeNextButton);
+        click(fresh.acceptRadio);
+        click(fresh.licenceNextButton);
+        EXPECT_EQ(fresh.destinationEdit->text(), c.expected);
+        EXPECT_EQ(fresh.readyDestinationLabel->text(), c.expected);
+        fresh.destinationEdit->setText(home + "/typed by hand");
+        click(fresh.destinationBackButton);
+        EXPECT_EQ(fresh.currentPage(), fresh.licencePage);
+        EXPECT_TRUE(fresh.acceptRadio->isChecked()); // the choice stays
+        click(fresh.licenceNextButton);
+        EXPECT_EQ(fresh.destinationEdit->text(), c.expected);
     }
 }
 
 TEST_F(Wizard, PagesGoBackAndForthInOrder)
 {
     wizard::walkToReady(*form, home + "/x", true);
-    EXPECT_EQ(form->currentPage(), form->Panel4);
+    EXPECT_EQ(form->currentPage(), form->readyPage);
     const struct {
         QPushButton* button;
         QWidget* lands;
     } steps[] = {
-        {form->Back4, form->Panel3}, {form->Back3, form->Panel2}, {form->Back2, form->Panel1_5},
-        {form->Back1_5, form->Panel1}, {form->Next1, form->Panel1_5}, {form->Next1_5, form->Panel2},
-        {form->Next2, form->Panel3}, {form->Next3, form->Panel4},
+        {form->readyBackButton, form->tasksPage}, {form->tasksBackButton, form->destinationPage}, {form->destinationBackButton, form->licencePage},
+        {form->licenceBackButton, form->welcomePage}, {form->welcomeNextButton, form->licencePage}, {form->licenceNextButton, form->destinationPage},
+        {form->destinationNextButton, form->tasksPage}, {form->tasksNextButton, form->readyPage},
     };
     for (const auto& step : steps) {
         click(step.button);
@@ -134,13 +134,13 @@ TEST_F(Wizard, ReadyPageShowsTheChoices)
     for (bool icon : {true, false}) {
         SCOPED_TRACE(icon);
         wizard::walkToReady(*form, home + "/chosen folder", icon);
-        EXPECT_EQ(form->Label20->text(), home + "/chosen folder");
-        EXPECT_EQ(form->FileLabel5->text(), home + "/chosen folder");
-        EXPECT_EQ(form->DesktopIcon4->isVisibleTo(form->Panel4), icon);
-        click(form->Back4);
-        click(form->Back3);
-        click(form->Back2);
-        click(form->Back1_5);
+        EXPECT_EQ(form->readyDestinationLabel->text(), home + "/chosen folder");
+        EXPECT_EQ(form->currentFileLabel->text(), home + "/chosen folder");
+        EXPECT_EQ(form->readyDesktopIconLabel->isVisibleTo(form->readyPage), icon);
+        click(form->readyBackButton);
+        click(form->tasksBackButton);
+        click(form->destinationBackButton);
+        click(form->licenceBackButton);
     }
 }
 
@@ -150,19 +150,19 @@ TEST_F(Wizard, CancelAsksBeforeEnding)
                              + "If you exit now, the program will not be installed.|You may run setup again another "
                                "time to complete the installed.|Exit Setup?";
     // Reaches each page with a Cancel button, then presses it.
-    const std::vector<std::function<QPushButton*(TSetupForm&)>> pages = {
-        [](TSetupForm& f) { return f.Cancel1; },
-        [](TSetupForm& f) { click(f.Next1); return f.Cancel1_5; },
-        [](TSetupForm& f) { click(f.Next1); click(f.RadioButton1); click(f.Next1_5); return f.Cancel2; },
-        [](TSetupForm& f) { click(f.Next1); click(f.RadioButton1); click(f.Next1_5); click(f.Next2); return f.Cancel3; },
-        [&](TSetupForm& f) { wizard::walkToReady(f, home + "/x", true); return f.Cancel4; },
+    const std::vector<std::function<QPushButton*(SetupWizard&)>> pages = {
+        [](SetupWizard& f) { return f.welcomeCancelButton; },
+        [](SetupWizard& f) { click(f.welcomeNextButton); return f.licenceCancelButton; },
+        [](SetupWizard& f) { click(f.welcomeNextButton); click(f.acceptRadio); click(f.licenceNextButton); return f.destinationCancelButton; },
+        [](SetupWizard& f) { click(f.welcomeNextButton); click(f.acceptRadio); click(f.licenceNextButton); click(f.destinationNextButton); return f.tasksCancelButton; },
+        [&](SetupWizard& f) { wizard::walkToReady(f, home + "/x", true); return f.readyCancelButton; },
     };
     for (size_t i = 0; i < pages.size(); ++i) {
         for (const char* answer : {"No", "Yes"}) {
             SCOPED_TRACE(std::to_string(i) + answer);
             QFile::remove(messageLog);
             qputenv("FW_TEST_ANSWER", answer);
-            TSetupForm fresh(&wizard::fakePayload);
+            SetupWizard fresh(&wizard::fakePayload);
             fresh.show();
             QPushButton* cancel = pages[i](fresh);
             QWidget* page = fresh.currentPage();
@@ -187,9 +187,9 @@ TEST_F(Wizard, CloseBoxAsksExceptOnTheFinishPage)
     writeFile(installed + "Framewright", "#!/bin/sh\nexec sleep 600\n");
     QFile::setPermissions(installed + "Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     wizard::walkToReady(*form, installed, false);
-    click(form->Install4);
-    ASSERT_EQ(form->currentPage(), form->Panel6);
-    ASSERT_TRUE(form->CheckBox3->isChecked());
+    click(form->installButton);
+    ASSERT_EQ(form->currentPage(), form->finishPage);
+    ASSERT_TRUE(form->launchCheck->isChecked());
     QFile::remove(messageLog);
     form->close();
     EXPECT_FALSE(form->isVisible());
@@ -201,12 +201,12 @@ TEST_F(Wizard, FinishLaunchesTheInstalledProgramInItsFolder)
 {
     const QString installed = home + "/installed/";
     wizard::walkToReady(*form, installed, false);
-    click(form->Install4);
-    ASSERT_EQ(form->currentPage(), form->Panel6);
+    click(form->installButton);
+    ASSERT_EQ(form->currentPage(), form->finishPage);
     // Stand in for the program with a script that tells where it runs.
     writeFile(installed + "Framewright", "#!/bin/sh\npwd > \"$HOME/started\"\n");
     QFile::setPermissions(installed + "Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    click(form->Finish6);
+    click(form->finishButton);
     EXPECT_FALSE(form->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(readFile(home + "/started").endsWith('\n'), 20000);
     EXPECT_EQ(readFile(home + "/started"), QFile::encodeName(home + "/installed") + "\n");
@@ -214,10 +214,10 @@ TEST_F(Wizard, FinishLaunchesTheInstalledProgramInItsFolder)
 
 TEST_F(Wizard, BrowseTakesTheChosenFolderAsItIs)
 {
-    click(form->Next1);
-    click(form->RadioButton1);
-    click(form->Next1_5);
-    const QString before = form->Edit1->text();
+    click(form->welcomeNextButton);
+    click(form->acceptRadio);
+    click(form->licenceNextButton);
+    const QString before = form->destinationEdit->text();
     QDir().mkpath(home + "/picked");
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept);
@@ -232,8 +232,8 @@ TEST_F(Wizard, BrowseTakesTheChosenFolderAsItIs)
                 dialog->reject();
             });
         }
-        click(form->Browse2);
+        click(form->browseButton);
         EXPECT_EQ(title, "Select Destination Location:");
-        EXPECT_EQ(form->Edit1->text(), accept ? home + "/picked" : before);
+        EXPECT_EQ(form->destinationEdit->text(), accept ? home + "/picked" : before);
     }
 }

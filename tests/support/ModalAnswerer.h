@@ -3,7 +3,7 @@
 // platform's plain message box (by its default button).
 #pragma once
 
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,14 +17,14 @@ namespace fw::test {
 
 class BoxAnswerer {
 public:
-    explicit BoxAnswerer(ui::TVekImage* Tsure_Form::*button)
+    explicit BoxAnswerer(ui::SkinImage* MessageBox::*button)
     {
         QObject::connect(&timer_, &QTimer::timeout, [this, button] {
-            if (!sure_Form->isVisible() || QApplication::activeModalWidget() != sure_Form)
+            if (!messageBox->isVisible() || QApplication::activeModalWidget() != messageBox)
                 return;
             texts.push_back(sure_text.toStdString());
-            QTest::mousePress(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
-            QTest::mouseRelease(sure_Form->*button, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mousePress(messageBox->*button, Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseRelease(messageBox->*button, Qt::LeftButton, {}, QPoint(10, 10));
         });
         timer_.start(20);
     }

@@ -34,7 +34,7 @@ protected:
             filters = dialog->nameFilters();
             selected = dialog->selectedNameFilter();
         });
-        press(form->CAP_BUTTON);
+        press(form->captureButton);
     }
 
     // Answers the question box once it is the modal window with its buttons laid out (the
@@ -46,7 +46,7 @@ protected:
         timer->setInterval(10);
         auto answered = std::make_shared<bool>(false);
         QObject::connect(timer, &QTimer::timeout, [timer, answer, answered] {
-            if (QApplication::activeModalWidget() == fw::sure_Form && fw::sure_Form->OK_button->isVisible()) {
+            if (QApplication::activeModalWidget() == fw::messageBox && fw::messageBox->okButton->isVisible()) {
                 *answered = true;
                 answer();
             } else if (*answered) {
@@ -73,9 +73,9 @@ TEST_F(Capture, SavesTheFrameAtTheOutputSizeInTheFormatOfItsName)
     EXPECT_EQ(QImage(file("frame.png")).size(), QSize(640, 480));
 
     // Proportions off and 200 x 200: stretched to that size.
-    form->CheckBox5->click();
-    form->pic_width->setValue(200);
-    form->pic_height->setValue(200);
+    form->constrainCheck->click();
+    form->widthSpin->setValue(200);
+    form->heightSpin->setValue(200);
     captureAs(file("square.ppm"));
     EXPECT_EQ(QImage(file("square.ppm")).size(), QSize(200, 200));
 
@@ -134,19 +134,19 @@ TEST_F(Capture, OnlyOkWritesOverAnExistingFile)
         QString text, hint;
         whenAsked([&] {
             text = fw::sure_text;
-            hint = fw::sure_Form->Label1->toolTip();
+            hint = fw::messageBox->textLabel->toolTip();
             if (QLatin1String(c.answer) == QLatin1String("ok"))
-                press(fw::sure_Form->OK_button);
+                press(fw::messageBox->okButton);
             else if (QLatin1String(c.answer) == QLatin1String("cancel"))
-                press(fw::sure_Form->cancel_button);
+                press(fw::messageBox->cancelButton);
             else
-                press(fw::sure_Form->VekButton2);
+                press(fw::messageBox->closeButton);
         });
         fw::test::whenFileDialog(name);
-        press(form->CAP_BUTTON);
+        press(form->captureButton);
         EXPECT_EQ(text, "frame-with-a-rather-long-name-for-the-qu...\ralready exist,overwrite currently file?");
         EXPECT_EQ(hint, QFileInfo(name).fileName());
-        EXPECT_TRUE(fw::sure_Form->Label1->toolTip().isEmpty());
+        EXPECT_TRUE(fw::messageBox->textLabel->toolTip().isEmpty());
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll() != "old", c.overwritten);
@@ -167,7 +167,7 @@ TEST_F(Capture, AWriteThatFailsSaysSoAndLeavesNoFile)
             message->accept();
         });
     });
-    press(form->CAP_BUTTON);
+    press(form->captureButton);
     EXPECT_TRUE(said.contains(name)) << said.toStdString();
     EXPECT_EQ(QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::NoDotAndDotDot),
               QStringList{"not-a-folder"});
@@ -176,7 +176,7 @@ TEST_F(Capture, AWriteThatFailsSaysSoAndLeavesNoFile)
 TEST(CaptureWithoutAFrame, ReportsTheDecoder)
 {
     fw::createWindows();
-    fw::Form1->show();
+    fw::mainWindow->show();
     QString said;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -184,7 +184,7 @@ TEST(CaptureWithoutAFrame, ReportsTheDecoder)
         said = box->text();
         box->accept();
     });
-    fw::Form1->CAP_BUTTONClick();
+    fw::mainWindow->onCaptureClicked();
     EXPECT_TRUE(said.startsWith("***ReadFrame failed: ")) << said.toStdString();
     fw::destroyWindows();
 }

@@ -1,7 +1,7 @@
 #include "tests/windows/WithMainWindow.h"
 
 #include "app/core/Effects.h"
-#include "app/windows/EffectsForm.h"
+#include "app/windows/EffectsChooser.h"
 #include "ui/Skin.h"
 
 #include <map>
@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         WithMainWindow::SetUp();
-        chooser = fw::Form3;
+        chooser = fw::effectsChooser;
         form->show();
         form->move(200, 150);
     }
@@ -21,7 +21,7 @@ protected:
     // Opens the chooser with the main window's effects button; returns once it is out.
     void slideOut()
     {
-        click(form->VekButton1);
+        click(form->effectButton);
         ASSERT_TRUE(chooser->isVisible());
         ASSERT_TRUE(fw::followMoves);
     }
@@ -31,11 +31,11 @@ protected:
     // The preview's pixel in the middle of the picture.
     QColor shownMiddle() const
     {
-        const QImage& shown = form->display->picture();
+        const QImage& shown = form->previewImage->picture();
         return shown.pixelColor(shown.width() / 2, shown.height() / 2);
     }
 
-    fw::TForm3* chooser = nullptr;
+    fw::EffectsChooser* chooser = nullptr;
 };
 
 TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDisabled)
@@ -44,13 +44,13 @@ TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDis
     bool disabledWhileOut = false;
     bool nothingShown = false;
     QTimer::singleShot(0, [&] {
-        disabledWhileOut = !form->VekButton1->isEnabled();
+        disabledWhileOut = !form->effectButton->isEnabled();
         nothingShown = chooser->isVisible() && !chooser->mask().intersects(chooser->rect());
     });
-    click(form->VekButton1);
+    click(form->effectButton);
     EXPECT_TRUE(nothingShown);
     EXPECT_TRUE(disabledWhileOut);
-    EXPECT_FALSE(form->VekButton1->isEnabled());
+    EXPECT_FALSE(form->effectButton->isEnabled());
     EXPECT_TRUE(chooser->isVisible());
     EXPECT_TRUE(fw::followMoves);
     EXPECT_EQ(chooser->pos(), QPoint(form->x() + form->width() - 1, form->y()));
@@ -65,10 +65,10 @@ TEST_F(EffectsChooser, SlidesOutOfTheMainWindowsRightEdgeWithTheEffectsButtonDis
     // The twelve effect buttons in tag order, the close button at the top.
     for (int tag = 0; tag < 12; ++tag) {
         EXPECT_EQ(chooser->effectButtons[size_t(tag)]->geometry(), QRect(8, 36 + 40 * tag, 192, 40));
-        EXPECT_EQ(chooser->effectButtons[size_t(tag)]->Tag, tag);
+        EXPECT_EQ(chooser->effectButtons[size_t(tag)]->tag, tag);
     }
-    EXPECT_EQ(chooser->effectButtons[3]->objectName(), QStringLiteral("VekButton5"));
-    EXPECT_EQ(chooser->VekButton4->geometry(), QRect(149, 1, 56, 22));
+    EXPECT_EQ(chooser->effectButtons[3]->objectName(), QStringLiteral("embossButton"));
+    EXPECT_EQ(chooser->closeButton->geometry(), QRect(149, 1, 56, 22));
 }
 
 TEST_F(EffectsChooser, PickingAnEffectShowsItAndRedrawsThePreview)
@@ -82,10 +82,10 @@ TEST_F(EffectsChooser, PickingAnEffectShowsItAndRedrawsThePreview)
         slideOut();
         click(chooser->effectButtons[size_t(tag)]);
         EXPECT_FALSE(chooser->isVisible());
-        EXPECT_TRUE(form->VekButton1->isEnabled());
-        EXPECT_EQ(form->Label11->text().toStdString(), name);
+        EXPECT_TRUE(form->effectButton->isEnabled());
+        EXPECT_EQ(form->effectNameLabel->text().toStdString(), name);
         EXPECT_EQ(form->clip.effectName, name);
-        EXPECT_EQ(form->effects_Image->picture(), fw::ui::skin::effectIcon(tag));
+        EXPECT_EQ(form->effectIcon->picture(), fw::ui::skin::effectIcon(tag));
         shown[name] = shownMiddle();
     }
     // The same picture shown again with each effect (the preview's grey).
@@ -102,18 +102,18 @@ TEST_F(EffectsChooser, PickingAnEffectShowsItAndRedrawsThePreview)
 TEST_F(EffectsChooser, TheEffectsButtonComesBackHoweverTheChooserCloses)
 {
     const std::function<void()> closings[] = {
-        [&] { click(chooser->VekButton4); },
+        [&] { click(chooser->closeButton); },
         [&] { QTest::keyClick(chooser, Qt::Key_Escape); },
         [&] { chooser->close(); },
     };
     for (const auto& close : closings) {
         slideOut();
-        ASSERT_FALSE(form->VekButton1->isEnabled());
+        ASSERT_FALSE(form->effectButton->isEnabled());
         close();
         EXPECT_FALSE(chooser->isVisible());
-        EXPECT_TRUE(form->VekButton1->isEnabled());
+        EXPECT_TRUE(form->effectButton->isEnabled());
     }
-    EXPECT_EQ(form->Label11->text(), QStringLiteral("None"));
+    EXPECT_EQ(form->effectNameLabel->text(), QStringLiteral("None"));
 }
 
 TEST_F(EffectsChooser, TheTwoWindowsFollowEachOthersMoves)

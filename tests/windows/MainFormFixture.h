@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tests/windows/WithMainWindow.h"
-#include "ui/SureForm.h"
+#include "ui/MessageBox.h"
 
 class MainFormTest : public WithMainWindow {
 protected:
@@ -37,6 +37,6 @@ protected:
     // The counter value of the frame the preview last drew.
     int shownCounter() const { return fw::fixtures::counterValue(form->video.frameBitmap()); }
 
-    QString startText() const { return form->SH_EDIT->text() + ':' + form->SM_EDIT->text() + ':' + form->SS_EDIT->text(); }
-    QString endText() const { return form->EH_EDIT->text() + ':' + form->EM_EDIT->text() + ':' + form->ES_EDIT->text(); }
+    QString startText() const { return form->startHoursEdit->text() + ':' + form->startMinutesEdit->text() + ':' + form->startSecondsEdit->text(); }
+    QString endText() const { return form->endHoursEdit->text() + ':' + form->endMinutesEdit->text() + ':' + form->endSecondsEdit->text(); }
 };

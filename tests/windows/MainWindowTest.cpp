@@ -1,7 +1,7 @@
-#include "app/windows/MainForm.h"
+#include "app/windows/MainWindow.h"
 
 #include "app/windows/Startup.h"
-#include "ui/AboutForm.h"
+#include "ui/AboutWindow.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -43,16 +43,16 @@ protected:
         // No session bus: the folder command must fall back to opening the folder.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         fw::createWindows();
-        form = fw::Form1;
+        form = fw::mainWindow;
     }
     void TearDown() override { fw::destroyWindows(); }
 
-    static void click(fw::ui::TVekButton* button)
+    static void click(fw::ui::SkinButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
     }
 
-    fw::TForm1* form = nullptr;
+    fw::MainWindow* form = nullptr;
     UrlCatcher catcher;
 };
 
@@ -75,22 +75,22 @@ TEST_F(MainWindow, IsABorderlessRoundedWindowOfTheDesignedSize)
 
 TEST_F(MainWindow, ShellButtonsSitWhereTheWindowWasDesigned)
 {
-    struct Case { fw::ui::TVekButton* button; QRect place; bool enabled; };
+    struct Case { fw::ui::SkinButton* button; QRect place; bool enabled; };
     const Case cases[] = {
-        {form->MIN_BUTTON, {708, 1, 39, 27}, true},   {form->EXIT_BUTTON, {747, 1, 49, 27}, true},
-        {form->HELP_BUTTON, {15, 500, 67, 21}, true}, {form->ABOUT_BUTTON, {87, 500, 67, 21}, true},
-        {form->HOME_BUTTON, {159, 500, 67, 21}, true}, {form->EMAIL_BUTTON, {231, 500, 67, 21}, true},
-        {form->VekButton3, {427, 501, 30, 21}, false},
-        {form->PLAY_BUTTON, {34, 423, 34, 31}, false}, {form->PAUSE_BUTTON, {74, 423, 34, 31}, false},
-        {form->STOP_BUTTON, {114, 423, 34, 31}, false}, {form->PREV_BUTTON, {154, 423, 34, 31}, false},
-        {form->NEXT_BUTTON, {194, 423, 34, 31}, false}, {form->CAP_BUTTON, {234, 423, 34, 31}, false},
-        {form->RUN_BUTTON, {683, 495, 108, 43}, true},
+        {form->minimizeButton, {708, 1, 39, 27}, true},   {form->exitButton, {747, 1, 49, 27}, true},
+        {form->helpButton, {15, 500, 67, 21}, true}, {form->aboutButton, {87, 500, 67, 21}, true},
+        {form->homeButton, {159, 500, 67, 21}, true}, {form->emailButton, {231, 500, 67, 21}, true},
+        {form->showOutputButton, {427, 501, 30, 21}, false},
+        {form->playButton, {34, 423, 34, 31}, false}, {form->pauseButton, {74, 423, 34, 31}, false},
+        {form->stopButton, {114, 423, 34, 31}, false}, {form->previousButton, {154, 423, 34, 31}, false},
+        {form->nextButton, {194, 423, 34, 31}, false}, {form->captureButton, {234, 423, 34, 31}, false},
+        {form->runButton, {683, 495, 108, 43}, true},
     };
     for (const Case& c : cases) {
         const std::string name = c.button->objectName().toStdString();
         EXPECT_EQ(c.button->geometry(), c.place) << name;
         EXPECT_EQ(c.button->isEnabled(), c.enabled) << name;
-        EXPECT_TRUE(c.button->Ani()) << name;
+        EXPECT_TRUE(c.button->animated()) << name;
     }
 }
 
@@ -106,8 +106,8 @@ TEST_F(MainWindow, HomeAndEmailOpenTheConfiguredAddresses)
     form->addresses.homePage = QStringLiteral("https://example.org/framewright");
     form->addresses.supportEmail = QStringLiteral("help@example.org");
     form->show();
-    click(form->HOME_BUTTON);
-    click(form->EMAIL_BUTTON);
+    click(form->homeButton);
+    click(form->emailButton);
     ASSERT_EQ(catcher.opened.size(), 2);
     EXPECT_EQ(catcher.opened[0], QUrl(QStringLiteral("https://example.org/framewright")));
     EXPECT_EQ(catcher.opened[1].scheme(), QStringLiteral("mailto"));
@@ -120,14 +120,14 @@ TEST_F(MainWindow, FolderButtonOpensTheLastOutputOnlyWhenItExists)
     const QString file = dir.filePath(QStringLiteral("clip 1; rm -rf ~.gif"));
     form->show();
 
-    form->VekButton3Click(); // nothing written yet
+    form->onShowOutputClicked(); // nothing written yet
     form->lastOutputPath = file;
-    form->VekButton3Click(); // file does not exist
+    form->onShowOutputClicked(); // file does not exist
     EXPECT_TRUE(catcher.opened.isEmpty());
 
     QFile(file).open(QIODevice::WriteOnly);
-    form->VekButton3->setEnabled(true);
-    click(form->VekButton3);
+    form->showOutputButton->setEnabled(true);
+    click(form->showOutputButton);
     ASSERT_EQ(catcher.opened.size(), 1);
     EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(dir.path()));
 }
@@ -142,9 +142,9 @@ TEST_F(MainWindow, AKeyInThePathEditPointsToTheOpenButton)
         shown = box->text();
         box->accept();
     });
-    QTest::keyClick(form->path, Qt::Key_A);
+    QTest::keyClick(form->pathEdit, Qt::Key_A);
     EXPECT_EQ(shown, QStringLiteral("Please click 'Open' button to load your video."));
-    EXPECT_EQ(form->path->text(), QStringLiteral("Please click \"Load Video\" to start."));
+    EXPECT_EQ(form->pathEdit->text(), QStringLiteral("Please click \"Load Video\" to start."));
 }
 
 TEST_F(MainWindow, AboutButtonShowsTheAboutWindowModally)
@@ -152,18 +152,18 @@ TEST_F(MainWindow, AboutButtonShowsTheAboutWindowModally)
     form->show();
     bool wasModal = false;
     QTimer::singleShot(0, [&] {
-        wasModal = QApplication::activeModalWidget() == fw::about_form;
-        QTest::mouseClick(fw::about_form->VekButton2, Qt::LeftButton, {}, QPoint(5, 5));
+        wasModal = QApplication::activeModalWidget() == fw::aboutWindow;
+        QTest::mouseClick(fw::aboutWindow->closeButton, Qt::LeftButton, {}, QPoint(5, 5));
     });
-    click(form->ABOUT_BUTTON);
+    click(form->aboutButton);
     EXPECT_TRUE(wasModal);
-    EXPECT_FALSE(fw::about_form->isVisible());
+    EXPECT_FALSE(fw::aboutWindow->isVisible());
 }
 
 TEST_F(MainWindow, HelpButtonOpensTheHelpFileInTheViewer)
 {
     form->show();
-    click(form->HELP_BUTTON);
+    click(form->helpButton);
     fw::ui::HelpViewer* viewer = form->helpViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
@@ -187,7 +187,7 @@ TEST_F(MainWindow, HelpButtonOpensTheHelpFileInTheViewer)
 TEST_F(MainWindow, ExitButtonClosesTheWindow)
 {
     form->show();
-    click(form->EXIT_BUTTON);
+    click(form->exitButton);
     EXPECT_FALSE(form->isVisible());
 }
 

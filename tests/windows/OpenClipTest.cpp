@@ -14,11 +14,11 @@ namespace {
 
 using OpenClip = MainFormTest;
 
-bool transportIs(fw::TForm1* form, std::array<bool, 6> expected)
+bool transportIs(fw::MainWindow* form, std::array<bool, 6> expected)
 {
-    const std::array<bool, 6> actual = {form->PLAY_BUTTON->isEnabled(), form->PAUSE_BUTTON->isEnabled(),
-                                        form->STOP_BUTTON->isEnabled(), form->PREV_BUTTON->isEnabled(),
-                                        form->NEXT_BUTTON->isEnabled(), form->CAP_BUTTON->isEnabled()};
+    const std::array<bool, 6> actual = {form->playButton->isEnabled(), form->pauseButton->isEnabled(),
+                                        form->stopButton->isEnabled(), form->previousButton->isEnabled(),
+                                        form->nextButton->isEnabled(), form->captureButton->isEnabled()};
     return actual == expected;
 }
 
@@ -31,7 +31,7 @@ TEST_F(OpenClip, TheDialogOffersTheVideoFiltersAndOpensTheChosenFile)
                                  filters = dialog->nameFilters();
                                  selected = dialog->selectedNameFilter();
                              });
-    press(form->OPEN_BUTTON);
+    press(form->openButton);
 
     ASSERT_EQ(filters.size(), 8);
     EXPECT_TRUE(filters[0].startsWith("AVI *.avi (*.avi")) << filters[0].toStdString();
@@ -40,38 +40,38 @@ TEST_F(OpenClip, TheDialogOffersTheVideoFiltersAndOpensTheChosenFile)
     EXPECT_TRUE(filters[6].contains("*.mkv") && filters[6].contains("*.MP4"));
     EXPECT_EQ(filters[7], "Other Media *.* (*)");
 
-    EXPECT_EQ(form->path->text().toStdString(), fw::fixtures::path("counter-25fps-10.04s.mp4"));
-    EXPECT_EQ(form->duration_info->text(), "00:00:10:040");
-    EXPECT_EQ(form->frame_info->text(), "251");
-    EXPECT_EQ(form->size_info->text(), "160 x 120");
-    EXPECT_EQ(form->aspect_info->text(), "1.33 : 1");
-    EXPECT_EQ(form->fps_info->text(), "25 FPS");
-    EXPECT_EQ(form->work_info->text(), "00:00:10:040");
-    EXPECT_EQ(form->total_info->text(), "Total about:11 frames.");
+    EXPECT_EQ(form->pathEdit->text().toStdString(), fw::fixtures::path("counter-25fps-10.04s.mp4"));
+    EXPECT_EQ(form->durationLabel->text(), "00:00:10:040");
+    EXPECT_EQ(form->frameCountLabel->text(), "251");
+    EXPECT_EQ(form->sizeLabel->text(), "160 x 120");
+    EXPECT_EQ(form->aspectLabel->text(), "1.33 : 1");
+    EXPECT_EQ(form->frameRateLabel->text(), "25 FPS");
+    EXPECT_EQ(form->workAreaLabel->text(), "00:00:10:040");
+    EXPECT_EQ(form->totalLabel->text(), "Total about:11 frames.");
     EXPECT_EQ(startText(), "00:00:00");
     EXPECT_EQ(endText(), "00:00:10");
-    EXPECT_EQ(form->pic_width->value(), 160);
-    EXPECT_EQ(form->pic_height->value(), 120);
+    EXPECT_EQ(form->widthSpin->value(), 160);
+    EXPECT_EQ(form->heightSpin->value(), 120);
     EXPECT_TRUE(transportIs(form, {true, false, false, true, true, true}));
-    EXPECT_TRUE(form->work_image->isVisible());
-    EXPECT_EQ(form->Panel1->x(), 282);
-    EXPECT_EQ(form->Panel2->x(), 489);
-    EXPECT_EQ(form->work_image->geometry(), QRect(293, 419, 207, 4));
-    EXPECT_TRUE(form->OPEN_BUTTON->isEnabled());
+    EXPECT_TRUE(form->rangeStrip->isVisible());
+    EXPECT_EQ(form->startMarker->x(), 282);
+    EXPECT_EQ(form->endMarker->x(), 489);
+    EXPECT_EQ(form->rangeStrip->geometry(), QRect(293, 419, 207, 4));
+    EXPECT_TRUE(form->openButton->isEnabled());
     // The preview shows the first frame, fitted into the display.
     EXPECT_EQ(shownCounter(), 0);
-    const QImage preview = form->display->picture();
+    const QImage preview = form->previewImage->picture();
     EXPECT_EQ(preview.size() / preview.devicePixelRatio(), QSize(478, 321));
 }
 
 TEST_F(OpenClip, CancellingTheDialogChangesNothing)
 {
-    const QString before = form->path->text();
+    const QString before = form->pathEdit->text();
     whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    press(form->OPEN_BUTTON);
-    EXPECT_EQ(form->path->text(), before);
+    press(form->openButton);
+    EXPECT_EQ(form->pathEdit->text(), before);
     EXPECT_FALSE(form->clip.loaded());
-    EXPECT_TRUE(form->OPEN_BUTTON->isEnabled());
+    EXPECT_TRUE(form->openButton->isEnabled());
     EXPECT_TRUE(transportIs(form, {false, false, false, false, false, false}));
 }
 
@@ -85,8 +85,8 @@ TEST_F(OpenClip, AspectTextsFollowThePictureSize)
     };
     for (const auto& c : cases) {
         openClip(c.fixture);
-        EXPECT_EQ(form->size_info->text(), c.size) << c.fixture;
-        EXPECT_EQ(form->aspect_info->text(), c.aspect) << c.fixture;
+        EXPECT_EQ(form->sizeLabel->text(), c.size) << c.fixture;
+        EXPECT_EQ(form->aspectLabel->text(), c.aspect) << c.fixture;
     }
 }
 
@@ -99,31 +99,31 @@ TEST_F(OpenClip, ARefusedFileKeepsThePreviousClipAndAFailedOneDisablesTheTranspo
     QString said;
     whenModal([&](QWidget* modal) {
         said = fw::sure_text;
-        EXPECT_EQ(modal, fw::sure_Form);
-        press(fw::sure_Form->OK_button);
+        EXPECT_EQ(modal, fw::messageBox);
+        press(fw::messageBox->okButton);
     });
     openClip("text.avi");
     EXPECT_EQ(said, "       Can not be recognize the video format!");
-    EXPECT_TRUE(form->path->text().isEmpty());
-    EXPECT_EQ(form->frame_info->text(), "250");
+    EXPECT_TRUE(form->pathEdit->text().isEmpty());
+    EXPECT_EQ(form->frameCountLabel->text(), "250");
     EXPECT_TRUE(transportIs(form, {true, false, false, true, true, true}));
 
     // A stream that gives no duration: probed, then failed part-way.
     said.clear();
     whenModal([&](QWidget*) {
         said = fw::sure_text;
-        press(fw::sure_Form->OK_button);
+        press(fw::messageBox->okButton);
     });
-    const QString total = form->total_info->text();
+    const QString total = form->totalLabel->text();
     openClip("no-duration.h264");
     EXPECT_EQ(said, "       Can not be recognize the video format!");
-    EXPECT_TRUE(form->path->text().isEmpty());
+    EXPECT_TRUE(form->pathEdit->text().isEmpty());
     EXPECT_TRUE(transportIs(form, {false, false, false, false, false, false}));
-    for (QLabel* label : {form->duration_info, form->frame_info, form->size_info, form->aspect_info,
-                          form->fps_info, form->work_info})
+    for (QLabel* label : {form->durationLabel, form->frameCountLabel, form->sizeLabel, form->aspectLabel,
+                          form->frameRateLabel, form->workAreaLabel})
         EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
-    EXPECT_EQ(form->total_info->text(), total);
-    EXPECT_TRUE(form->OPEN_BUTTON->isEnabled());
+    EXPECT_EQ(form->totalLabel->text(), total);
+    EXPECT_TRUE(form->openButton->isEnabled());
 }
 
 TEST_F(OpenClip, AFileNamedAsTheProgramsArgumentOpens)
@@ -136,8 +136,8 @@ TEST_F(OpenClip, AFileNamedAsTheProgramsArgumentOpens)
     // As a file address, the way some desktops hand files over.
     fw::openGivenClip({QStringLiteral("Framewright"), QUrl::fromLocalFile(clip).toString()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->clip.loaded(); }, 5000));
-    EXPECT_EQ(form->path->text(), clip);
-    EXPECT_EQ(form->frame_info->text(), "250");
+    EXPECT_EQ(form->pathEdit->text(), clip);
+    EXPECT_EQ(form->frameCountLabel->text(), "250");
 }
 
 TEST_F(OpenClip, AVideoDroppedOnTheWindowOpens)
@@ -148,19 +148,19 @@ TEST_F(OpenClip, AVideoDroppedOnTheWindowOpens)
     // Dropped on the preview, a control that takes no drops of its own.
     const QPoint at(100, 100);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->display, &enter);
+    QCoreApplication::sendEvent(form->previewImage, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->display, &drop);
+    QCoreApplication::sendEvent(form->previewImage, &drop);
     EXPECT_TRUE(drop.isAccepted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->clip.loaded(); }, 5000));
-    EXPECT_EQ(form->path->text(), clip);
+    EXPECT_EQ(form->pathEdit->text(), clip);
 
     // Something that is not a local file is not taken.
     QMimeData text;
     text.setText(QStringLiteral("hello"));
     QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->display, &refused);
+    QCoreApplication::sendEvent(form->previewImage, &refused);
     EXPECT_FALSE(refused.isAccepted());
 }
 

@@ -16,36 +16,36 @@ protected:
 
     bool transport(bool play, bool pause, bool stop) const
     {
-        return form->PLAY_BUTTON->isEnabled() == play && form->PAUSE_BUTTON->isEnabled() == pause
-               && form->STOP_BUTTON->isEnabled() == stop;
+        return form->playButton->isEnabled() == play && form->pauseButton->isEnabled() == pause
+               && form->stopButton->isEnabled() == stop;
     }
 };
 
 TEST_F(Playback, PlayStopsAtTheRangeEndAndStopReturnsToTheRangeStart)
 {
-    form->ES_EDIT->setText(QStringLiteral("02"));
+    form->endSecondsEdit->setText(QStringLiteral("02"));
     ASSERT_EQ(form->clip.rangeEndUs, 2000000);
-    form->STOP_BUTTONClick();  // the edit's seek went to the end: back to the start
+    form->onStopClicked();  // the edit's seek went to the end: back to the start
     bool playingState = false;
-    QTimer::singleShot(50, form, [&] { playingState = transport(false, true, true) && form->Timer1->isActive(); });
-    press(form->PLAY_BUTTON);
+    QTimer::singleShot(50, form, [&] { playingState = transport(false, true, true) && form->playbackTimer->isActive(); });
+    press(form->playButton);
     EXPECT_TRUE(playingState);
     // Playback ends at the first frame whose time reaches 2 s.
     EXPECT_NEAR(shownCounter(), 50, 1);
     const int last = shownCounter();
     EXPECT_TRUE(transport(true, false, true));
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->playbackTimer->isActive());
     EXPECT_TRUE(form->clip.playStopped);
 
     // Nothing left to play: Play ends at once.
-    press(form->PLAY_BUTTON);
+    press(form->playButton);
     EXPECT_EQ(shownCounter(), last);
 
     // The refresh timer may have shown 00:00:01 already: type it afresh.
-    form->SS_EDIT->setText(QStringLiteral("00"));
-    form->SS_EDIT->setText(QStringLiteral("01"));
+    form->startSecondsEdit->setText(QStringLiteral("00"));
+    form->startSecondsEdit->setText(QStringLiteral("01"));
     ASSERT_EQ(form->clip.rangeStartUs, 1000000);
-    press(form->STOP_BUTTON);
+    press(form->stopButton);
     EXPECT_TRUE(transport(true, false, false));
     EXPECT_EQ(startText(), "00:00:01");
     EXPECT_EQ(form->clip.frameIndex, 25);
@@ -54,9 +54,9 @@ TEST_F(Playback, PlayStopsAtTheRangeEndAndStopReturnsToTheRangeStart)
 
 TEST_F(Playback, StopDuringPlaybackShowsTheRangeStart)
 {
-    form->SS_EDIT->setText(QStringLiteral("03"));
-    QTimer::singleShot(300, form, [&] { press(form->STOP_BUTTON); });
-    press(form->PLAY_BUTTON);
+    form->startSecondsEdit->setText(QStringLiteral("03"));
+    QTimer::singleShot(300, form, [&] { press(form->stopButton); });
+    press(form->playButton);
     EXPECT_TRUE(transport(true, false, false));
     EXPECT_EQ(startText(), "00:00:03");
     EXPECT_NEAR(shownCounter(), 76, 1);
@@ -65,44 +65,44 @@ TEST_F(Playback, StopDuringPlaybackShowsTheRangeStart)
 TEST_F(Playback, PreviousStepsBackEightTenthsOfASecondAndNextOneFrame)
 {
     // At the start there is nothing 0.8 s back.
-    press(form->PREV_BUTTON);
+    press(form->previousButton);
     EXPECT_EQ(shownCounter(), 0);
     EXPECT_EQ(startText(), "00:00:00");
 
     for (int i = 0; i < 3; ++i)
-        press(form->NEXT_BUTTON);
+        press(form->nextButton);
     EXPECT_EQ(shownCounter(), 3);
     EXPECT_EQ(form->clip.frameIndex, 3);
 
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(110, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(110, 7));
     const int at = shownCounter();
-    press(form->PREV_BUTTON);
+    press(form->previousButton);
     EXPECT_NEAR(shownCounter(), at - 20, 1);
     EXPECT_EQ(startText(), "00:00:04");
 }
 
 TEST_F(Playback, SpaceTogglesFromAFocusedEditAndTheEditGetsNoSpace)
 {
-    form->SM_EDIT->setFocus();
+    form->startMinutesEdit->setFocus();
     bool playing = false;
     QTimer::singleShot(150, form, [&] {
-        playing = !form->clip.playStopped && !form->PLAY_BUTTON->isEnabled();
-        QTest::keyClick(form->SM_EDIT, Qt::Key_Space);
+        playing = !form->clip.playStopped && !form->playButton->isEnabled();
+        QTest::keyClick(form->startMinutesEdit, Qt::Key_Space);
     });
-    QTest::keyClick(form->SM_EDIT, Qt::Key_Space);
+    QTest::keyClick(form->startMinutesEdit, Qt::Key_Space);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(form->clip.playStopped);
     EXPECT_TRUE(transport(true, false, true));
-    EXPECT_EQ(form->SM_EDIT->text(), "00");
+    EXPECT_EQ(form->startMinutesEdit->text(), "00");
     EXPECT_GT(shownCounter(), 0);
 
     // A click on the preview does the same.
     QTimer::singleShot(150, form, [&] {
         playing = !form->clip.playStopped;
-        press(form->display);
+        press(form->previewImage);
     });
     const int before = shownCounter();
-    press(form->display);
+    press(form->previewImage);
     EXPECT_TRUE(playing);
     EXPECT_TRUE(form->clip.playStopped);
     EXPECT_GT(shownCounter(), before);
@@ -116,13 +116,13 @@ TEST_F(Playback, EscapeHeldAbortsASeekAndReleasedLetsSeeksFinish)
     ASSERT_EQ(form->clip.totalFrames, 581);
     QTest::keyPress(form, Qt::Key_Escape);
     EXPECT_TRUE(form->clip.seekAbort);
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(63, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(63, 7));
     EXPECT_EQ(startText(), "00:00:00");
     EXPECT_EQ(shownCounter(), 0);
 
     QTest::keyRelease(form, Qt::Key_Escape);
     EXPECT_FALSE(form->clip.seekAbort);
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(63, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(63, 7));
     EXPECT_EQ(startText(), "00:00:05");
     EXPECT_EQ(shownCounter(), 167);
 }
@@ -130,10 +130,10 @@ TEST_F(Playback, EscapeHeldAbortsASeekAndReleasedLetsSeeksFinish)
 TEST_F(Playback, ClosingTheWindowDuringPlaybackEndsIt)
 {
     QTimer::singleShot(150, form, [&] { form->close(); });
-    press(form->PLAY_BUTTON);
+    press(form->playButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->clip.playStopped);
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->playbackTimer->isActive());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "tests/windows/WithMainWindow.h"
 
-#include "app/windows/RunForm.h"
-#include "app/windows/WaitForm.h"
+#include "app/windows/OutputWindow.h"
+#include "app/windows/GrabProgressDialog.h"
 
 #include <QScrollBar>
 
@@ -10,7 +10,7 @@ namespace {
 // Watches the output window: where and how it was shown, and closes it.
 class OutputWindowWatch : public QObject {
 public:
-    OutputWindowWatch() { fw::RUN_FORM->installEventFilter(this); }
+    OutputWindowWatch() { fw::outputWindow->installEventFilter(this); }
     int shown = 0;
     bool modal = false;
     QPoint place;
@@ -26,20 +26,20 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             ++shown;
-            place = fw::RUN_FORM->pos();
+            place = fw::outputWindow->pos();
             QTimer::singleShot(0, [this] {
-                modal = QApplication::activeModalWidget() == fw::RUN_FORM;
-                fw::TRUN_FORM* w = fw::RUN_FORM;
-                shownFrameCount = fw::Form1->frameList.shownFrameCount;
-                label = w->Label17->text();
-                stripWidth = w->PaintBox2->width();
-                playEnabled = w->VekButton7->isEnabled();
-                pauseEnabled = w->VekButton8->isEnabled();
-                previewRunning = w->Timer2.isActive();
-                cycle = w->CycleTimes->currentIndex();
+                modal = QApplication::activeModalWidget() == fw::outputWindow;
+                fw::OutputWindow* w = fw::outputWindow;
+                shownFrameCount = fw::mainWindow->frameList.shownFrameCount;
+                label = w->frameCountLabel->text();
+                stripWidth = w->stripBox->width();
+                playEnabled = w->playButton->isEnabled();
+                pauseEnabled = w->pauseButton->isEnabled();
+                previewRunning = w->previewTimer.isActive();
+                cycle = w->cycleCombo->currentIndex();
                 loopSetting = w->loopSetting;
-                scroll = w->ScrollBox1->horizontalScrollBar()->value();
-                fw::RUN_FORM->reject();
+                scroll = w->stripScroll->horizontalScrollBar()->value();
+                fw::outputWindow->reject();
             });
         }
         return false;
@@ -52,8 +52,8 @@ TEST_F(RunCommand, WithoutAVideoAsksForOne)
 {
     OutputWindowWatch output;
     form->show();
-    EXPECT_EQ(messageShownBy([&] { click(form->RUN_BUTTON); }), QStringLiteral("Please input video file."));
-    EXPECT_FALSE(fw::Form_wait->isVisible());
+    EXPECT_EQ(messageShownBy([&] { click(form->runButton); }), QStringLiteral("Please input video file."));
+    EXPECT_FALSE(fw::grabProgressDialog->isVisible());
     EXPECT_EQ(output.shown, 0);
 }
 
@@ -66,27 +66,27 @@ TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
     form->show();
     form->move(300, 200);
     // Left over from an earlier output run.
-    fw::RUN_FORM->CycleTimes->setCurrentIndex(2);
-    fw::RUN_FORM->loopSetting = 1;
+    fw::outputWindow->cycleCombo->setCurrentIndex(2);
+    fw::outputWindow->loopSetting = 1;
     bool grabbingWindowModal = false;
-    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&] {
-        grabbingWindowModal = QApplication::activeModalWidget() == fw::Form_wait;
+    QObject::connect(fw::grabProgressDialog->progressBar, &QProgressBar::valueChanged, [&] {
+        grabbingWindowModal = QApplication::activeModalWidget() == fw::grabProgressDialog;
     });
 
-    EXPECT_EQ(messageShownBy([&] { click(form->RUN_BUTTON); }), QString());
+    EXPECT_EQ(messageShownBy([&] { click(form->runButton); }), QString());
 
     // The preview moved to the range start before the grab.
     EXPECT_EQ(form->clip.frameIndex, 50);
-    EXPECT_EQ(form->SS_EDIT->text(), QStringLiteral("02"));
+    EXPECT_EQ(form->startSecondsEdit->text(), QStringLiteral("02"));
     EXPECT_TRUE(grabbingWindowModal);
-    EXPECT_FALSE(fw::Form_wait->isVisible());
-    EXPECT_EQ(fw::Form_wait->result(), QDialog::Accepted);
-    EXPECT_FALSE(fw::Form_wait->Timer1.isActive());
+    EXPECT_FALSE(fw::grabProgressDialog->isVisible());
+    EXPECT_EQ(fw::grabProgressDialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(fw::grabProgressDialog->closeTimer.isActive());
 
     ASSERT_EQ(output.shown, 1);
     EXPECT_TRUE(output.modal);
     EXPECT_EQ(output.place, form->pos() + QPoint(160, -50));
-    EXPECT_FALSE(fw::RUN_FORM->isVisible());
+    EXPECT_FALSE(fw::outputWindow->isVisible());
 
     // One image a second from 2 s to 4 s: the frames at 2, 3 and 4 s, after
     // the pre-roll from 0 s.
@@ -116,17 +116,17 @@ TEST_F(RunCommand, PausesPlayback)
     open("counter-25fps-30s.mp4");
     form->show();
     bool refreshDuringGrab = false;
-    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged,
-                     [&] { refreshDuringGrab = refreshDuringGrab || form->Timer1->isActive(); });
-    QTimer::singleShot(300, [&] { click(form->RUN_BUTTON); });
-    click(form->PLAY_BUTTON);  // returns once the play has ended
+    QObject::connect(fw::grabProgressDialog->progressBar, &QProgressBar::valueChanged,
+                     [&] { refreshDuringGrab = refreshDuringGrab || form->playbackTimer->isActive(); });
+    QTimer::singleShot(300, [&] { click(form->runButton); });
+    click(form->playButton);  // returns once the play has ended
 
     EXPECT_EQ(output.shown, 1);
     EXPECT_FALSE(refreshDuringGrab);
     EXPECT_TRUE(form->clip.playStopped);
-    EXPECT_TRUE(form->PLAY_BUTTON->isEnabled());
-    EXPECT_FALSE(form->PAUSE_BUTTON->isEnabled());
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(form->playButton->isEnabled());
+    EXPECT_FALSE(form->pauseButton->isEnabled());
+    EXPECT_FALSE(form->playbackTimer->isActive());
 }
 
 // Cancel by the button or by the Escape key while the grab runs.
@@ -138,24 +138,24 @@ TEST_F(RunCommand, CancellingTheGrabReturnsToTheMainWindow)
         open("counter-25fps-30s.mp4");
         form->show();
         bool cancelled = false;
-        const auto connection = QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+        const auto connection = QObject::connect(fw::grabProgressDialog->progressBar, &QProgressBar::valueChanged, [&](int value) {
             if (value < 20 || cancelled)
                 return;
             cancelled = true;
             if (byKey)
-                QTest::keyClick(fw::Form_wait, Qt::Key_Escape);
+                QTest::keyClick(fw::grabProgressDialog, Qt::Key_Escape);
             else
-                QTest::mouseClick(fw::Form_wait->Button1, Qt::LeftButton);
+                QTest::mouseClick(fw::grabProgressDialog->cancelButton, Qt::LeftButton);
             // The window stays until the grab has wound up.
-            EXPECT_TRUE(fw::Form_wait->isVisible());
+            EXPECT_TRUE(fw::grabProgressDialog->isVisible());
         });
 
-        click(form->RUN_BUTTON);
+        click(form->runButton);
         QObject::disconnect(connection);
 
         EXPECT_TRUE(cancelled);
-        EXPECT_FALSE(fw::Form_wait->isVisible());
-        EXPECT_EQ(fw::Form_wait->result(), QDialog::Rejected);
+        EXPECT_FALSE(fw::grabProgressDialog->isVisible());
+        EXPECT_EQ(fw::grabProgressDialog->result(), QDialog::Rejected);
         EXPECT_EQ(output.shown, 0);
         EXPECT_TRUE(form->frameList.grabCancelled);
         // Stopped early; what was read stays marked.
@@ -168,20 +168,20 @@ TEST_F(RunCommand, EachShowingOfTheGrabbingWindowGrabsOnce)
 {
     open("counter-25fps-10s.mp4");
     int grabs = 0;
-    QObject::connect(fw::Form_wait->ProgressBar1, &QProgressBar::valueChanged, [&](int value) {
+    QObject::connect(fw::grabProgressDialog->progressBar, &QProgressBar::valueChanged, [&](int value) {
         grabs += value == 0;  // the first frame of a grab
     });
     for (int showing = 1; showing <= 2; ++showing) {
         form->frameList.clear();
-        EXPECT_EQ(fw::Form_wait->exec(), QDialog::Accepted);
+        EXPECT_EQ(fw::grabProgressDialog->exec(), QDialog::Accepted);
         EXPECT_EQ(form->frameList.count(), 10);
         EXPECT_EQ(form->frameList.shownFrameCount, 10);
     }
     EXPECT_EQ(grabs, 2);
-    EXPECT_EQ(fw::Form_wait->windowTitle(), QStringLiteral("Please waiting..."));
-    EXPECT_EQ(fw::Form_wait->size(), QSize(371, 79));
-    EXPECT_EQ(fw::Form_wait->Button1->text(), QStringLiteral("Cancel"));
-    EXPECT_FALSE(fw::Form_wait->Button2->isVisible());
+    EXPECT_EQ(fw::grabProgressDialog->windowTitle(), QStringLiteral("Please waiting..."));
+    EXPECT_EQ(fw::grabProgressDialog->size(), QSize(371, 79));
+    EXPECT_EQ(fw::grabProgressDialog->cancelButton->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(fw::grabProgressDialog->doneButton->isVisible());
 }
 
 } // namespace

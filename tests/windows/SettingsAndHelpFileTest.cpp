@@ -7,16 +7,16 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
+void write(const QString& pathEdit, const QByteArray& bytes)
 {
-    QFile file(path);
+    QFile file(pathEdit);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray read(const QString& path)
+QByteArray read(const QString& pathEdit)
 {
-    QFile file(path);
+    QFile file(pathEdit);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }

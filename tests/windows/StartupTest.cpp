@@ -1,11 +1,11 @@
-#include "app/windows/EffectsForm.h"
-#include "app/windows/MainForm.h"
-#include "app/windows/RunForm.h"
-#include "app/windows/SplashForm.h"
+#include "app/windows/EffectsChooser.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/OutputWindow.h"
+#include "app/windows/SplashScreen.h"
 #include "app/windows/Startup.h"
-#include "app/windows/WaitForm.h"
-#include "ui/AboutForm.h"
-#include "ui/SureForm.h"
+#include "app/windows/GrabProgressDialog.h"
+#include "ui/AboutWindow.h"
+#include "ui/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,20 @@ TEST(Startup, CreatesTheWindowsHiddenInTheirFixedOrder)
         EXPECT_FALSE(w->isVisible()) << classes.back();
         EXPECT_TRUE(w->isWindow()) << classes.back();
     }
-    EXPECT_EQ(classes, (std::vector<std::string>{"fw::TForm1", "fw::TRUN_FORM", "fw::Tabout_form", "fw::Tlogo_flash",
-                                                 "fw::Tsure_Form", "fw::TForm3", "fw::TForm_wait"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"fw::MainWindow", "fw::OutputWindow", "fw::AboutWindow", "fw::SplashScreen",
+                                                 "fw::MessageBox", "fw::EffectsChooser", "fw::GrabProgressDialog"}));
     // Each window is reachable through its instance variable.
-    EXPECT_EQ(windows, (std::vector<QWidget*>{fw::Form1, fw::RUN_FORM, fw::about_form, fw::logo_flash,
-                                              fw::sure_Form, fw::Form3, fw::Form_wait}));
+    EXPECT_EQ(windows, (std::vector<QWidget*>{fw::mainWindow, fw::outputWindow, fw::aboutWindow, fw::splashScreen,
+                                              fw::messageBox, fw::effectsChooser, fw::grabProgressDialog}));
     // The message box starts with every flag clear.
     EXPECT_EQ(fw::sure_mode, 0);
     EXPECT_EQ(fw::sure_result + fw::sure_yesall + fw::sure_cancel, 0);
     // The about window links to the configured home page.
-    EXPECT_EQ(fw::about_form->Label2->text(), fw::Form1->addresses.homePage);
+    EXPECT_EQ(fw::aboutWindow->pageLinkLabel->text(), fw::mainWindow->addresses.homePage);
 
     fw::destroyWindows();
-    EXPECT_EQ(fw::Form1, nullptr);
-    EXPECT_EQ(fw::sure_Form, nullptr);
+    EXPECT_EQ(fw::mainWindow, nullptr);
+    EXPECT_EQ(fw::messageBox, nullptr);
 }
 
 } // namespace

@@ -33,65 +33,65 @@ protected:
 
 TEST_F(Timeline, MarkersStopAtTheTrackEndsAndAtEachOtherAndDropInsideTheClip)
 {
-    drag(form->Panel1, -100);
-    EXPECT_EQ(form->Panel1->x(), 282);
+    drag(form->startMarker, -100);
+    EXPECT_EQ(form->startMarker->x(), 282);
     // Dropped at frame 0, the start is 1 microsecond, not 0.
     EXPECT_EQ(form->clip.rangeStartUs, 1);
     EXPECT_EQ(startText(), "00:00:00");
 
-    drag(form->Panel2, 100);
-    EXPECT_EQ(form->Panel2->x(), 489);
+    drag(form->endMarker, 100);
+    EXPECT_EQ(form->endMarker->x(), 489);
     // Frame 250 is 10 s, the whole clip: the end stays one microsecond inside it.
     EXPECT_EQ(form->clip.rangeEndUs, 9999999);
 
-    drag(form->Panel1, 400);
-    EXPECT_EQ(form->Panel1->x(), 488);
-    drag(form->Panel1, -150);
-    EXPECT_EQ(form->Panel1->x(), 338);
-    drag(form->Panel2, -400);
-    EXPECT_EQ(form->Panel2->x(), 339);
-    EXPECT_EQ(form->work_image->geometry(), QRect(349, 419, 1, 4));
+    drag(form->startMarker, 400);
+    EXPECT_EQ(form->startMarker->x(), 488);
+    drag(form->startMarker, -150);
+    EXPECT_EQ(form->startMarker->x(), 338);
+    drag(form->endMarker, -400);
+    EXPECT_EQ(form->endMarker->x(), 339);
+    EXPECT_EQ(form->rangeStrip->geometry(), QRect(349, 419, 1, 4));
 
     // A drop in the middle: frame round(56 / 0.828) = 68, 2.72 s.
     EXPECT_EQ(form->clip.rangeStartUs, 2720000);
     EXPECT_EQ(form->clip.frameIndex, 69);
     EXPECT_EQ(form->clip.rangeEndUs, 2760000);
     EXPECT_EQ(endText(), "00:00:02");
-    EXPECT_EQ(form->work_info->text(), "00:00:00:040");
+    EXPECT_EQ(form->workAreaLabel->text(), "00:00:00:040");
 }
 
 TEST_F(Timeline, MarkersDoNotMoveDuringPlayback)
 {
     int leftDuringPlay = -1;
     QTimer::singleShot(100, form, [&] {
-        EXPECT_FALSE(form->PLAY_BUTTON->isEnabled());
-        drag(form->Panel1, 60);
-        leftDuringPlay = form->Panel1->x();
-        form->PAUSE_BUTTONClick();
+        EXPECT_FALSE(form->playButton->isEnabled());
+        drag(form->startMarker, 60);
+        leftDuringPlay = form->startMarker->x();
+        form->onPauseClicked();
     });
-    press(form->PLAY_BUTTON);
+    press(form->playButton);
     EXPECT_EQ(leftDuringPlay, 282);
     EXPECT_EQ(form->clip.rangeStartUs, 0);
-    drag(form->Panel1, 60);
-    EXPECT_EQ(form->Panel1->x(), 342);
+    drag(form->startMarker, 60);
+    EXPECT_EQ(form->startMarker->x(), 342);
 }
 
 TEST_F(Timeline, SeekBarClicksFromTheFillsFirstColumnOn)
 {
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(110, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(110, 7));
     // round(104 / (207 / 250)) = 126: 5.04 s.
     EXPECT_EQ(form->clip.frameIndex, 126);
     EXPECT_EQ(startText(), "00:00:05");
     EXPECT_NEAR(shownCounter(), 127, 1);
     // The range does not change.
     EXPECT_EQ(form->clip.rangeStartUs, 0);
-    EXPECT_EQ(form->Panel1->x(), 282);
+    EXPECT_EQ(form->startMarker->x(), 282);
 
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(5, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(5, 7));
     EXPECT_EQ(form->clip.frameIndex, 126);
     EXPECT_EQ(startText(), "00:00:05");
 
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(6, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(6, 7));
     EXPECT_EQ(form->clip.frameIndex, 0);
     EXPECT_EQ(startText(), "00:00:00");
     EXPECT_LE(shownCounter(), 1);
@@ -99,71 +99,71 @@ TEST_F(Timeline, SeekBarClicksFromTheFillsFirstColumnOn)
 
 TEST_F(Timeline, SetStartAndSetEndTakeTheCurrentPosition)
 {
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(110, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(110, 7));
     const int64_t p = form->video.currentPositionUs();
     ASSERT_GT(p, 5000000);
-    QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+    QTest::mouseClick(form->setEndButton, Qt::LeftButton);
     EXPECT_EQ(form->clip.rangeEndUs, p);
-    EXPECT_EQ(form->Panel2->x(), form->markerLeft(form->clip.frameOfTime(p)));
+    EXPECT_EQ(form->endMarker->x(), form->markerLeft(form->clip.frameOfTime(p)));
     EXPECT_EQ(endText(), "00:00:05");
     // The start cannot be set at or after the end.
-    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form->setStartButton, Qt::LeftButton);
     EXPECT_EQ(form->clip.rangeStartUs, 0);
 
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(50, 7));
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(50, 7));
     const int64_t q = form->video.currentPositionUs();
-    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(form->setStartButton, Qt::LeftButton);
     EXPECT_EQ(form->clip.rangeStartUs, q);
-    EXPECT_EQ(form->Panel1->x(), form->markerLeft(form->clip.frameOfTime(q)));
-    EXPECT_EQ(form->work_image->x(), form->Panel1->x() + 11);
-    EXPECT_EQ(form->work_image->width(), form->Panel2->x() - form->Panel1->x());
+    EXPECT_EQ(form->startMarker->x(), form->markerLeft(form->clip.frameOfTime(q)));
+    EXPECT_EQ(form->rangeStrip->x(), form->startMarker->x() + 11);
+    EXPECT_EQ(form->rangeStrip->width(), form->endMarker->x() - form->startMarker->x());
 }
 
 TEST_F(Timeline, TimeEditsSetTheRangeWithinTheClip)
 {
-    EXPECT_EQ(form->work_info->text(), "00:00:10:000");
-    EXPECT_EQ(form->total_info->text(), "Total about:11 frames.");
+    EXPECT_EQ(form->workAreaLabel->text(), "00:00:10:000");
+    EXPECT_EQ(form->totalLabel->text(), "Total about:11 frames.");
 
-    type(form->SS_EDIT, "04");
+    type(form->startSecondsEdit, "04");
     EXPECT_EQ(form->clip.rangeStartUs, 4000000);
-    EXPECT_EQ(form->Panel1->x(), form->markerLeft(100));
-    EXPECT_EQ(form->work_info->text(), "00:00:06:000");
-    EXPECT_EQ(form->total_info->text(), "Total about:7 frames.");
+    EXPECT_EQ(form->startMarker->x(), form->markerLeft(100));
+    EXPECT_EQ(form->workAreaLabel->text(), "00:00:06:000");
+    EXPECT_EQ(form->totalLabel->text(), "Total about:7 frames.");
 
     // Past the clip's end: the seconds fall back to "00", the start to 0.
-    type(form->SS_EDIT, "99");
-    EXPECT_EQ(form->SS_EDIT->text(), "00");
+    type(form->startSecondsEdit, "99");
+    EXPECT_EQ(form->startSecondsEdit->text(), "00");
     EXPECT_EQ(form->clip.rangeStartUs, 0);
-    EXPECT_EQ(form->Panel1->x(), 282);
+    EXPECT_EQ(form->startMarker->x(), 282);
 
-    type(form->ES_EDIT, "08");
+    type(form->endSecondsEdit, "08");
     EXPECT_EQ(form->clip.rangeEndUs, 8000000);
-    EXPECT_EQ(form->Panel2->x(), form->markerLeft(200));
+    EXPECT_EQ(form->endMarker->x(), form->markerLeft(200));
 
     // A start equal to the end changes nothing but the edit.
-    type(form->SS_EDIT, "08");
-    EXPECT_EQ(form->SS_EDIT->text(), "08");
+    type(form->startSecondsEdit, "08");
+    EXPECT_EQ(form->startSecondsEdit->text(), "08");
     EXPECT_EQ(form->clip.rangeStartUs, 0);
     // Not a number: read as 0.
-    type(form->EM_EDIT, "x1");
+    type(form->endMinutesEdit, "x1");
     EXPECT_EQ(form->clip.rangeEndUs, 8000000);
 }
 
 TEST(TimelineBeforeAClip, DoesNothing)
 {
     fw::createWindows();
-    fw::TForm1* form = fw::Form1;
+    fw::MainWindow* form = fw::mainWindow;
     form->show();
-    QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(50, 7));
-    QTest::mousePress(form->Panel1, Qt::LeftButton, {}, QPoint(5, 9));
-    QTest::mouseMove(form->Panel1, QPoint(45, 9));
-    QTest::mouseRelease(form->Panel1, Qt::LeftButton, {}, QPoint(45, 9));
-    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-    form->SS_EDIT->setText(QStringLiteral("05"));
-    EXPECT_EQ(form->Panel1->x(), 282);
+    QTest::mouseClick(form->seekBar, Qt::LeftButton, {}, QPoint(50, 7));
+    QTest::mousePress(form->startMarker, Qt::LeftButton, {}, QPoint(5, 9));
+    QTest::mouseMove(form->startMarker, QPoint(45, 9));
+    QTest::mouseRelease(form->startMarker, Qt::LeftButton, {}, QPoint(45, 9));
+    QTest::mouseClick(form->setStartButton, Qt::LeftButton);
+    form->startSecondsEdit->setText(QStringLiteral("05"));
+    EXPECT_EQ(form->startMarker->x(), 282);
     EXPECT_EQ(form->clip.rangeStartUs, 0);
     EXPECT_EQ(form->clip.frameIndex, 0);
-    EXPECT_TRUE(form->PaintBox1->picture().isNull());
+    EXPECT_TRUE(form->seekBar->picture().isNull());
     fw::destroyWindows();
 }
 

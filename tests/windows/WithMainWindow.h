@@ -2,7 +2,7 @@
 // fixture clip the way the main window's open does it.
 #pragma once
 
-#include "app/windows/MainForm.h"
+#include "app/windows/MainWindow.h"
 #include "app/windows/Startup.h"
 #include "tests/fixtures/CounterClip.h"
 
@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         fw::createWindows();
-        form = fw::Form1;
+        form = fw::mainWindow;
     }
     void TearDown() override { fw::destroyWindows(); }
 
@@ -29,7 +29,7 @@ protected:
         ASSERT_FALSE(form->clip.sourcePath.empty()) << fixture;
     }
 
-    static void click(fw::ui::TVekButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
+    static void click(fw::ui::SkinButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
 
     // Types `text` into a spin edit in place of what it holds.
     static void type(QAbstractSpinBox* spin, const char* text)
@@ -55,5 +55,5 @@ protected:
         return text;
     }
 
-    fw::TForm1* form = nullptr;
+    fw::MainWindow* form = nullptr;
 };

@@ -1,0 +1,160 @@
+// The main window's output choices: the size with its proportion lock, the
+// resize filter, images per second, the layout, the effect, and Run.
+#include "app/windows/MainWindow.h"
+
+#include "app/core/Effects.h"
+#include "app/core/Rounding.h"
+#include "app/windows/EffectsChooser.h"
+#include "app/windows/OutputWindow.h"
+#include "app/windows/GrabProgressDialog.h"
+#include "ui/Skin.h"
+
+#include <QMessageBox>
+
+namespace fw {
+
+void MainWindow::connectOutputChoices()
+{
+    // `activated` is the user's pick only: the program selects items without running the size choice.
+    connect(sizeModeCombo, &QComboBox::activated, this, &MainWindow::onSizeModeChanged);
+    connect(constrainCheck, &QCheckBox::clicked, this, &MainWindow::onConstrainClicked);
+    connect(widthSpin, &QSpinBox::valueChanged, this, &MainWindow::onWidthChanged);
+    connect(heightSpin, &QSpinBox::valueChanged, this, &MainWindow::onHeightChanged);
+    widthSpin->installEventFilter(this);
+    heightSpin->installEventFilter(this);
+    connect(filterCombo, &QComboBox::currentIndexChanged, this, &MainWindow::onFilterChanged);
+    connect(rateSpin, &QDoubleSpinBox::valueChanged, this, &MainWindow::onRateChanged);
+    connect(generalRadio, &QRadioButton::toggled, this, &MainWindow::onLayoutClicked);
+    for (QSpinBox* wall : {rowsSpin, columnsSpin, spacingSpin})
+        connect(wall, &QSpinBox::valueChanged, this, &MainWindow::onWallGridChanged);
+    connect(effectButton, &ui::SkinButton::clicked, this, &MainWindow::onEffectClicked);
+    connect(runButton, &ui::SkinButton::clicked, this, &MainWindow::onRunClicked);
+}
+
+void MainWindow::onConstrainClicked()
+{
+    clip.constrainProportion = constrainCheck->isChecked();
+    clip.outputWidth = widthSpin->value();
+    clip.outputHeight = heightSpin->value();
+    const std::string caption = clip.applyProportionBox();
+    if (!caption.empty())
+        constrainCheck->setText(QString::fromStdString(caption));
+}
+
+void MainWindow::onSizeModeChanged()
+{
+    // The two values are set as a pair, not corrected against each other.
+    clip.constrainActive = false;
+    clip.sizePreset = SizePreset(sizeModeCombo->currentIndex());
+    widthSpin->setValue(clip.videoWidth);
+    heightSpin->setValue(clip.videoHeight);
+    if (clip.sizePreset == SizePreset::UserDefined)
+        widthSpin->setFocus();
+    onConstrainClicked();
+}
+
+void MainWindow::resetOutputSize()
+{
+    sizeModeCombo->setCurrentIndex(int(SizePreset::OriginalSize));
+    clip.sizePreset = SizePreset::OriginalSize;
+    widthSpin->setValue(clip.videoWidth);
+    heightSpin->setValue(clip.videoHeight);
+    onConstrainClicked();
+}
+
+// Setting the other value raises that edit's change in turn (when it differs),
+// so the two correct each other until a recomputation gives the value already
+// there: with a ratio of 3, a width of 100 becomes 99 through the height 33.
+void MainWindow::onWidthChanged()
+{
+    clip.outputWidth = widthSpin->value();
+    if (clip.constrainActive && clip.lockedAspect != 0)
+        heightSpin->setValue(int(roundHalfEven(double(widthSpin->value()) / clip.lockedAspect)));
+}
+
+void MainWindow::onHeightChanged()
+{
+    clip.outputHeight = heightSpin->value();
+    if (clip.constrainActive)
+        widthSpin->setValue(int(roundHalfEven(double(heightSpin->value()) * clip.lockedAspect)));
+}
+
+void MainWindow::onSizeKeyPressed()
+{
+    // Only the selection changes: the size being typed stays.
+    sizeModeCombo->setCurrentIndex(int(SizePreset::UserDefined));
+    clip.sizePreset = SizePreset::UserDefined;
+}
+
+void MainWindow::onFilterChanged() { clip.resizeFilter = ResizeFilter(filterCombo->currentIndex()); }
+
+void MainWindow::onRateChanged()
+{
+    clip.imagesPerSecond = rateSpin->value();
+    clip.updateRangeSummary();
+    totalLabel->setText(QString::fromStdString(clip.totalText()));
+}
+
+void MainWindow::onLayoutClicked()
+{
+    clip.wallLayout = tvWallRadio->isChecked() ? WallLayout::TVWall : WallLayout::General;
+}
+
+void MainWindow::onWallGridChanged()
+{
+    clip.wallRows = rowsSpin->value();
+    clip.wallCols = columnsSpin->value();
+    clip.wallSpace = spacingSpin->value();
+    tvWallRadio->setChecked(true);
+}
+
+void MainWindow::onEffectClicked()
+{
+    effectButton->setEnabled(false);
+    effectsChooser->show();
+    effectsChooser->slideOut();
+}
+
+void MainWindow::showEffect(int tag)
+{
+    clip.effectName = kEffectNames[size_t(tag)];
+    effectNameLabel->setText(QString::fromLatin1(kEffectNames[size_t(tag)]));
+    effectIcon->setPicture(ui::skin::effectIcon(tag));
+}
+
+void MainWindow::redrawPreview() { video.showLastPicture(); }
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (effectsChooser)
+        effectsChooser->mainWindowMoved();
+}
+
+void MainWindow::onRunClicked()
+{
+    if (decoder.VideoStreamCount() <= 0) {
+        QMessageBox::information(this, QStringLiteral("Framewright"), QStringLiteral("Please input video file."));
+        return;
+    }
+    if (clip.sourcePath.empty() || clip.imagesPerSecond == 0)
+        return;
+
+    // Playback pauses: the grab and the output run move the decoder, and the
+    // output run decodes on a thread of its own that the refresh timer must not meet.
+    if (!clip.playStopped)
+        onPauseClicked();
+    setCursor(Qt::WaitCursor);
+    video.seekTo(clip.rangeStartUs);
+    clip.frameIndex = clip.frameOfTime(clip.rangeStartUs);
+    paintSeekBar();
+    showTimeInEdits(startEdits(), clip.rangeStartUs);
+    unsetCursor();
+
+    if (grabProgressDialog->exec() == QDialog::Rejected)
+        return;
+    outputWindow->move(x() + 160, y() - 50);
+    outputWindow->exec();
+}
+
+} // namespace fw

@@ -1,0 +1,212 @@
+#pragma once
+#include "app/core/FrameList.h"
+#include "app/core/FrameStrip.h"
+#include "app/core/OutputChoices.h"
+#include "app/core/SetupIni.h"
+#include "ui/BorderlessDialog.h"
+#include "ui/SkinButton.h"
+#include "ui/SkinImage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace fw {
+
+class OutputGenerator;
+struct GenerationSummary;
+class FfmpegDecoder;
+struct ClipState;
+
+// A paint box: the window draws on it in its paint handler.
+class PaintedWidget : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    std::function<void(QPainter&)> onPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The output window: the frame strip with its preview, the destination and
+// format choices, and Generate. Shown modally after each grab.
+class OutputWindow : public ui::BorderlessDialog {
+    Q_OBJECT
+public:
+    explicit OutputWindow(QWidget* parent = nullptr);
+    ~OutputWindow() override;
+
+    // The decoder, the clip and the frame list the main window owns; the
+    // window reads and trims the list and generates from them.
+    void attach(FfmpegDecoder* decoder, ClipState* clip, FrameList* frames);
+    // The folder "Setup.ini" is read from and written to (the program's, ending
+    // in a separator), and the user's configuration folder for the program.
+    void setSettingsFolders(const QString& appDir, const QString& userConfigFolder);
+
+    // The grab empties the frame list the preview shows: it stops the preview first.
+    void stopPreview();
+    // After a grab: the strip, the preview, the cycle list and the frame label for the new list.
+    void prepareAfterGrab();
+
+    bool generationBusy() const;
+    int32_t previewIndex = 0;
+    int32_t previewCycles = 0;
+    int32_t loopSetting = 0;
+
+    ui::SkinImage* faceImage;
+    ui::SkinButton* closeButton;  // close
+
+    // Frame strip and preview.
+    QLabel* frameCountLabel;
+    PaintedWidget* previewBox;
+    QScrollArea* stripScroll;
+    PaintedWidget* stripBox;
+    ui::SkinButton* addOneAtStartButton;   // add one at the start
+    ui::SkinButton* addTenAtStartButton;   // add ten at the start
+    ui::SkinButton* removeOneAtStartButton;   // remove one at the start
+    ui::SkinButton* removeTenAtStartButton;  // remove ten at the start
+    ui::SkinButton* addOneAtEndButton;   // add one at the end
+    ui::SkinButton* addTenAtEndButton;  // add ten at the end
+    ui::SkinButton* removeOneAtEndButton;   // remove one at the end
+    ui::SkinButton* removeTenAtEndButton;  // remove ten at the end
+    ui::SkinButton* playButton;   // play
+    ui::SkinButton* pauseButton;   // pause
+    QTimer previewTimer;
+
+    // Destination and format.
+    QRadioButton* besideVideoRadio;
+    QRadioButton* toFolderRadio;
+    QLineEdit* folderEdit;
+    ui::SkinButton* chooseFolderButton;
+    QComboBox* formatCombo;
+    QLabel* delayLabel;
+    QComboBox* delayCombo;
+    QLineEdit* delayEdit;
+    QLabel* cycleLabel;
+    QComboBox* cycleCombo;
+
+    QGroupBox* gifGroup;
+    QComboBox* colourReductionCombo;
+    QCheckBox* ditherCheck;
+    QGroupBox* jpegGroup;
+    QSlider* jpegQualitySlider;
+    QLabel* jpegQualityLabel;
+    QGroupBox* bmpGroup;
+    QRadioButton* bmpMonoRadio;
+    QRadioButton* bmpDitheredMonoRadio;
+    QRadioButton* bmp16Radio;
+    QRadioButton* bmp256Radio;
+    QRadioButton* bmpTrueColourRadio;
+    QGroupBox* tgaGroup;
+    QRadioButton* tgaMonoRadio;
+    QRadioButton* tga256Radio;
+    QRadioButton* tgaTrueColourRadio;
+    QCheckBox* tgaCompressionCheck;
+    QGroupBox* tiffGroup;
+    QRadioButton* tiffMonoRadio;
+    QRadioButton* tiff256Radio;
+    QRadioButton* tiffTrueColourRadio;
+    QComboBox* tiffCompressionCombo;
+    QGroupBox* icoGroup;
+    QRadioButton* ico16PixelRadio;
+    QRadioButton* ico32PixelRadio;
+    QRadioButton* ico64PixelRadio;
+    QRadioButton* ico16ColourRadio;
+    QRadioButton* ico256ColourRadio;
+    QRadioButton* icoTrueColourRadio;
+    QCheckBox* icoTransparentCheck;
+    QLabel* icoColourSwatch;
+    QColor icoTransparentColour = Qt::black;
+
+    QLabel* gifHintTop;
+    QLabel* gifHintMiddle;
+    QLabel* gifHintBottom;
+    QLabel* progressLabel;
+    QProgressBar* progressGauge;
+    ui::SkinButton* generateButton;  // Generate
+
+    // Handlers.
+    void loadSettingsOnShow();
+    void resetOnActivate();
+    void onFormatChanged();
+    void onBesideVideoClicked();
+    void onToFolderClicked();
+    void onFolderEditClicked();
+    void onChooseFolderClicked();
+    void onJpegQualityChanged();
+    void onDelayPresetChosen();
+    void onDelayEdited();
+    void onCycleChanged();
+    void onIcoColourPressed();
+    void onGenerateClicked();
+    void onCloseClicked();
+
+    void paintStrip(QPainter& painter);
+    void refreshStrip(bool toEnd);
+    void onAddOneAtStartClicked();
+    void onRemoveOneAtStartClicked();
+    void onAddOneAtEndClicked();
+    void onRemoveOneAtEndClicked();
+    void onAddTenAtStartClicked();
+    void onRemoveTenAtStartClicked();
+    void onAddTenAtEndClicked();
+    void onRemoveTenAtEndClicked();
+    void onPlayClicked();
+    void onPauseClicked();
+    void onPreviewTick();
+
+    // Escape or the close button: closes, or while a run is busy only stops it.
+    void reject() override;
+
+    // The choices of the controls, as a generation run takes them.
+    OutputChoices outputChoices() const;
+    // The record the preview shows now, -1 for none.
+    int64_t previewShown() const { return previewShown_; }
+    // Where "Setup.ini" was last written (empty before the first generation).
+    std::string settingsWritten() const { return settingsWritten_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildStrip();
+    void buildDestination();
+    void buildFormatGroups();
+    void showFormatGroup();
+    void applyDestinationRule();
+    void stripChanged(const StripChange& change, bool toEnd);
+    void trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd);
+    void setPlaying(bool playing);
+    void showFailures(const GenerationSummary& summary);
+    void saveSettings();
+
+    FfmpegDecoder* decoder_ = nullptr;
+    ClipState* clip_ = nullptr;
+    FrameList* frames_ = nullptr;
+    SetupIniPlaces settingsPlaces_;
+    std::string settingsWritten_;
+    bool settingsWarned_ = false;  // an unsaved-settings warning is given once, not after every run
+    OutputGenerator* generator_ = nullptr;  // the run in progress
+    bool generationBusy_ = false;
+    std::array<QGroupBox*, 6> groups_{};
+    int64_t previewShown_ = -1;  // the record the preview shows
+};
+
+extern OutputWindow* outputWindow;
+
+} // namespace fw

@@ -1,0 +1,512 @@
+#include "platform/decoder/FfmpegDecoder.h"
+
+#include "platform/decoder/LibAV.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace fw {
+namespace {
+
+constexpr AVRational kMicroseconds{1, 1000000};
+// Decode errors in a row after which a picture is given up: a broken stream
+// must end a read, never spin.
+constexpr int kMaxErrorsInARow = 64;
+// How decoded pictures are converted to RGB.
+constexpr int kConversionFlags = SWS_BICUBIC;
+
+bool isVideo(const AVStream* s)
+{
+    return s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+int colorCoefficients(const AVFrame* f)
+{
+    switch (f->colorspace) {
+    case AVCOL_SPC_BT709: return SWS_CS_ITU709;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M: return SWS_CS_ITU601;
+    case AVCOL_SPC_SMPTE240M: return SWS_CS_SMPTE240M;
+    case AVCOL_SPC_FCC: return SWS_CS_FCC;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL: return SWS_CS_BT2020;
+    default: return f->height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;  // the usual guess
+    }
+}
+
+bool fullRange(const AVFrame* f)
+{
+    switch (f->format) {
+    case AV_PIX_FMT_YUVJ420P:
+    case AV_PIX_FMT_YUVJ422P:
+    case AV_PIX_FMT_YUVJ444P:
+    case AV_PIX_FMT_YUVJ440P:
+    case AV_PIX_FMT_YUVJ411P: return true;
+    default: return f->color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
+// The width a picture is shown at: its stored width stretched by the sample
+// aspect ratio to an even number of pixels; square samples keep it as it is.
+int displayedWidth(int width, AVRational sar)
+{
+    if (sar.num == sar.den)
+        return width;
+    return std::max(2, 2 * int(std::lrint(double(width) * sar.num / sar.den / 2)));
+}
+
+}  // namespace
+
+FfmpegDecoder::~FfmpegDecoder()
+{
+    close();
+    if (libav::loaded()) {
+        const auto& av = libav::api();
+        av.av_packet_free(&packet_);
+        av.av_frame_free(&frame_);
+        av.av_frame_free(&pending_);
+        av.sws_freeContext(scaler_);
+        freeConversionBuffer();
+    }
+}
+
+bool FfmpegDecoder::LibrariesLoaded() const { return libav::loaded(); }
+
+bool FfmpegDecoder::LoadLibraries(const std::string& folder)
+{
+    std::string error;
+    if (libav::load(folder, &error))
+        return true;
+    return fail(error);
+}
+
+bool FfmpegDecoder::fail(std::string text)
+{
+    lastError_ = std::move(text);
+    return false;
+}
+
+void FfmpegDecoder::close()
+{
+    if (!libav::loaded())
+        return;
+    const auto& av = libav::api();
+    av.avcodec_free_context(&codec_);
+    av.avformat_close_input(&format_);
+    if (frame_)
+        av.av_frame_unref(frame_);
+    if (pending_)
+        av.av_frame_unref(pending_);
+    stream_ = -1;
+    streamStart_ = 0;
+    halfFrameUs_ = 0;
+    hasPending_ = draining_ = ready_ = eos_ = false;
+    swapAxes_ = flipX_ = flipY_ = false;
+    sarNum_ = sarDen_ = 1;
+    ptsUs_ = kNoTimeUs;
+}
+
+// Quarter turns and mirrors of the display matrix, read as FFmpeg's own tools
+// read it so that pictures come out as they show them; other angles are rare
+// and left as stored.
+void FfmpegDecoder::readOrientation(const AVStream* stream)
+{
+    const auto& av = libav::api();
+    const auto* m = reinterpret_cast<const int32_t*>(av.av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX,
+                                                                                nullptr));
+    if (!m)
+        return;
+    const double angle = av.av_display_rotation_get(m);
+    if (std::isnan(angle))
+        return;
+    double clockwise = -std::nearbyint(angle);
+    clockwise -= 360 * std::floor(clockwise / 360 + 0.9 / 360);
+    auto near = [&](double a) { return std::fabs(clockwise - a) < 1.0; };
+    if (near(90)) {
+        swapAxes_ = true;
+        flipX_ = m[3] <= 0;  // a plain transpose when mirrored
+    } else if (near(180)) {
+        flipX_ = m[0] < 0;
+        flipY_ = m[4] < 0;
+    } else if (near(270)) {
+        swapAxes_ = true;
+        flipY_ = true;
+        flipX_ = m[3] < 0;
+    } else if (near(0)) {
+        flipY_ = m[4] < 0;
+    }
+}
+
+// The stream's own ratio when it gives one, else the codec's (as FFmpeg's
+// tools choose). Ratios beyond 16:1 either way, which no camera writes and
+// which would blow pictures up to many times their stored size, are taken
+// for square.
+void FfmpegDecoder::readSampleAspect(const AVStream* stream)
+{
+    AVRational sar = stream->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0)
+        sar = stream->codecpar->sample_aspect_ratio;
+    if (sar.num <= 0 || sar.den <= 0 || sar.num > 16 * int64_t(sar.den) || sar.den > 16 * int64_t(sar.num))
+        sar = {1, 1};
+    sarNum_ = sar.num;
+    sarDen_ = sar.den;
+}
+
+bool FfmpegDecoder::OpenFile(const std::string& path)
+{
+    if (!libav::loaded())
+        return fail("The FFmpeg libraries are not loaded.");
+    const auto& av = libav::api();
+    close();
+    if (!packet_)
+        packet_ = av.av_packet_alloc();
+    if (!frame_)
+        frame_ = av.av_frame_alloc();
+    if (!pending_)
+        pending_ = av.av_frame_alloc();
+    if (!packet_ || !frame_ || !pending_)
+        return fail("Out of memory.");
+
+    // A local file only: an absolute path is never read as "protocol:...",
+    // and a playlist inside the file may not reach out to the network.
+    std::error_code ignored;
+    const std::string local = std::filesystem::absolute(path, ignored).string();
+    AVDictionary* options = nullptr;
+    av.av_dict_set(&options, "protocol_whitelist", "file", 0);
+    int r = av.avformat_open_input(&format_, local.c_str(), nullptr, &options);
+    av.av_dict_free(&options);
+    if (r < 0) {
+        format_ = nullptr;
+        return fail(path + ": " + libav::errorText(r));
+    }
+    r = av.avformat_find_stream_info(format_, nullptr);
+    if (r < 0) {
+        close();
+        return fail(path + ": stream parameters not found: " + libav::errorText(r));
+    }
+
+    // The first video stream with a decoder and a picture size.
+    const AVCodec* decoder = nullptr;
+    for (unsigned i = 0; i < format_->nb_streams && stream_ < 0; ++i) {
+        const AVStream* s = format_->streams[i];
+        if (!isVideo(s) || s->codecpar->width <= 0 || s->codecpar->height <= 0)
+            continue;
+        decoder = av.avcodec_find_decoder(s->codecpar->codec_id);
+        if (decoder)
+            stream_ = int(i);
+    }
+    if (stream_ < 0) {
+        close();
+        return fail(path + ": no video stream that can be decoded.");
+    }
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        if (int(i) != stream_)
+            format_->streams[i]->discard = AVDISCARD_ALL;
+
+    AVStream* s = format_->streams[stream_];
+    codec_ = av.avcodec_alloc_context3(decoder);
+    if (!codec_ || av.avcodec_parameters_to_context(codec_, s->codecpar) < 0) {
+        close();
+        return fail("Cannot set up the video decoder.");
+    }
+    codec_->pkt_timebase = s->time_base;
+    // Frame threading keeps the cores busy on long decodes (grab, output).
+    // Each thread holds its own pictures, so the count is capped: a grab of
+    // a long 720p range stays within 100 MB on any machine.
+    codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    r = av.avcodec_open2(codec_, decoder, nullptr);
+    if (r < 0) {
+        close();
+        return fail(path + ": cannot open the video decoder: " + libav::errorText(r));
+    }
+    streamStart_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
+    readOrientation(s);
+    readSampleAspect(s);
+    const AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
+    if (rate.num > 0 && rate.den > 0)
+        halfFrameUs_ = int64_t(500000.0 * rate.den / rate.num);
+    lastError_.clear();
+    return true;
+}
+
+int FfmpegDecoder::VideoStreamCount() const
+{
+    if (!format_)
+        return 0;
+    int count = 0;
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        count += isVideo(format_->streams[i]);
+    return count;
+}
+
+bool FfmpegDecoder::GetFileStreamInfo(TFileStreamInfo& info) const
+{
+    info = TFileStreamInfo{};
+    if (!format_)
+        return false;
+    const auto& av = libav::api();
+    if (format_->start_time != AV_NOPTS_VALUE)
+        info.startTime = format_->start_time;
+    if (format_->duration != AV_NOPTS_VALUE && format_->duration >= 0)
+        info.duration = format_->duration;
+    if (format_->bit_rate > 0)
+        info.bitRate = int32_t(std::min<int64_t>(format_->bit_rate, INT32_MAX));
+    auto text = [&](const char* key) {
+        const AVDictionaryEntry* e = av.av_dict_get(format_->metadata, key, nullptr, 0);
+        return std::string(e ? e->value : "");
+    };
+    info.title = text("title");
+    info.author = text("artist");
+    info.copyright = text("copyright");
+    info.comment = text("comment");
+    info.album = text("album");
+    info.genre = text("genre");
+    const std::string date = text("date"), track = text("track");
+    if (!date.empty())
+        info.year = std::atoi(date.c_str());
+    if (!track.empty())
+        info.track = std::atoi(track.c_str());
+    return true;
+}
+
+bool FfmpegDecoder::GetVideoStreamInfo(TVideoStreamInfo& info) const
+{
+    info = TVideoStreamInfo{};
+    if (!format_ || stream_ < 0)
+        return false;
+    const auto& av = libav::api();
+    const AVStream* s = format_->streams[stream_];
+    const AVCodecParameters* p = s->codecpar;
+    if (const AVDictionaryEntry* e = av.av_dict_get(s->metadata, "language", nullptr, 0))
+        info.language = e->value;
+    if (codec_ && codec_->codec)
+        info.codecName = codec_->codec->name;
+    if (s->start_time != AV_NOPTS_VALUE) {
+        info.startTime = s->start_time;
+        info.startTimeUs = av.av_rescale_q(s->start_time, s->time_base, kMicroseconds);
+    }
+    if (s->duration != AV_NOPTS_VALUE && s->duration >= 0) {
+        info.duration = s->duration;
+        info.durationUs = av.av_rescale_q(s->duration, s->time_base, kMicroseconds);
+    }
+    if (p->bit_rate > 0)
+        info.bitRate = int32_t(std::min<int64_t>(p->bit_rate, INT32_MAX));
+    const AVRational sar{sarNum_, sarDen_};
+    const int shownWidth = displayedWidth(p->width, sar);
+    info.width = swapAxes_ ? p->height : shownWidth;
+    info.height = swapAxes_ ? shownWidth : p->height;
+    info.displayAspect = float(double(p->width) * sar.num / (double(p->height) * sar.den));
+    if (swapAxes_)
+        info.displayAspect = 1 / info.displayAspect;
+    info.pixelFormat = p->format;
+    const AVRational rate = s->avg_frame_rate.num != 0 && s->avg_frame_rate.den != 0 ? s->avg_frame_rate : s->r_frame_rate;
+    info.frameRateNum = rate.num;
+    info.frameRateDen = rate.den;
+    return true;
+}
+
+int64_t FfmpegDecoder::ptsOf(const AVFrame* frame) const
+{
+    const int64_t ts = frame->best_effort_timestamp;
+    if (ts == AV_NOPTS_VALUE)
+        return kNoTimeUs;
+    return libav::api().av_rescale_q(ts - streamStart_, format_->streams[stream_]->time_base, kMicroseconds);
+}
+
+int FfmpegDecoder::decodeInto(AVFrame* into)
+{
+    const auto& av = libav::api();
+    int errors = 0;
+    for (;;) {
+        int r = av.avcodec_receive_frame(codec_, into);
+        if (r == 0 || r == AVERROR_EOF)
+            return r;
+        if (r != AVERROR(EAGAIN)) {
+            // A picture the decoder could not make: go on with the next one.
+            if (++errors >= kMaxErrorsInARow)
+                return r;
+            continue;
+        }
+        if (draining_)
+            return AVERROR_EOF;
+        r = av.av_read_frame(format_, packet_);
+        if (r < 0) {
+            // End of file or a read error (a truncated file): hand out what
+            // the decoder still holds, then stop.
+            av.avcodec_send_packet(codec_, nullptr);
+            draining_ = true;
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            r = av.avcodec_send_packet(codec_, packet_);
+            if (r < 0 && r != AVERROR(EAGAIN) && ++errors >= kMaxErrorsInARow) {
+                av.av_packet_unref(packet_);
+                return r;
+            }
+        }
+        av.av_packet_unref(packet_);
+    }
+}
+
+bool FfmpegDecoder::DecodeNextFrame()
+{
+    if (!format_)
+        return fail("No video is open.");
+    const auto& av = libav::api();
+    ready_ = false;
+    av.av_frame_unref(frame_);
+    if (hasPending_) {
+        av.av_frame_move_ref(frame_, pending_);
+        hasPending_ = false;
+    } else if (const int r = decodeInto(frame_); r < 0) {
+        ptsUs_ = kNoTimeUs;
+        if (r == AVERROR_EOF) {
+            eos_ = true;
+            return false;
+        }
+        return fail("Decoding failed: " + libav::errorText(r));
+    }
+    ready_ = true;
+    ptsUs_ = ptsOf(frame_);
+    return true;
+}
+
+bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t timeUs)
+{
+    if (!format_)
+        return fail("No video is open.");
+    const auto& av = libav::api();
+    const AVStream* s = format_->streams[stream_];
+    const int64_t target = timeUs <= 0 ? streamStart_ : streamStart_ + av.av_rescale_q(timeUs, kMicroseconds, s->time_base);
+    int r = av.avformat_seek_file(format_, stream_, INT64_MIN, target, target, 0);
+    if (r < 0)  // no index (raw streams): any position up to the target will do
+        r = av.avformat_seek_file(format_, stream_, INT64_MIN, target, INT64_MAX, 0);
+    if (r < 0 && timeUs <= 0)
+        r = av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE);
+
+    ready_ = false;
+    ptsUs_ = kNoTimeUs;
+    hasPending_ = false;
+    av.av_frame_unref(frame_);
+    av.av_frame_unref(pending_);
+    if (r < 0) {
+        return fail("Seeking failed: " + libav::errorText(r));
+    }
+    av.avcodec_flush_buffers(codec_);
+    draining_ = false;
+    eos_ = false;
+    if (timeUs <= 0) {
+        // The first picture is read here: a file whose timestamps jump (as
+        // FLV's wrap) has its index out of order, and a seek by time to its
+        // start lands past the end; the start is then found by position.
+        r = decodeInto(pending_);
+        if (r == AVERROR_EOF && av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
+            av.avcodec_flush_buffers(codec_);
+            draining_ = false;
+            r = decodeInto(pending_);
+        }
+        hasPending_ = r == 0;
+        eos_ = r == AVERROR_EOF;
+        return true;  // an error is met again by the next DecodeNextFrame
+    }
+
+    // Seeking lands on a key frame at or before the target; pass over the
+    // pictures before it so that reading starts at the target itself, which
+    // the grab's frame counting relies on.
+    for (;;) {
+        r = decodeInto(pending_);
+        if (r == AVERROR_EOF) {
+            eos_ = true;
+            return true;
+        }
+        if (r < 0)
+            return true;  // the next DecodeNextFrame meets the error again
+        const int64_t pts = ptsOf(pending_);
+        if (pts == kNoTimeUs || pts + halfFrameUs_ >= timeUs) {
+            hasPending_ = true;
+            return true;
+        }
+        av.av_frame_unref(pending_);
+    }
+}
+
+void FfmpegDecoder::SetOutputBitsPixel(int bits) { outputBits_ = bits == 24 ? 24 : 32; }
+
+// libswscale's vectorised converters handle rows in whole blocks of pixels and
+// size those blocks by the destination stride: into rows padded only to 4
+// bytes they either stop short of the last pixels of each row or write past
+// its end, and past the end of the picture on the last row. So they convert
+// into a buffer laid out as FFmpeg lays out its own pictures (rows rounded up
+// to 8 pixels and aligned to 64 bytes, with room after the last row), and the
+// rows are copied into the bitmap from there.
+bool FfmpegDecoder::fitConversionBuffer(int width, int height, int bits)
+{
+    if (converted_[0] && width == convertedWidth_ && height == convertedHeight_ && bits == convertedBits_)
+        return true;
+    freeConversionBuffer();
+    const AVPixelFormat format = bits == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
+    if (libav::api().av_image_alloc(converted_, convertedStride_, width, height, format, 64) < 0) {
+        freeConversionBuffer();
+        return false;
+    }
+    convertedWidth_ = width;
+    convertedHeight_ = height;
+    convertedBits_ = bits;
+    return true;
+}
+
+void FfmpegDecoder::freeConversionBuffer()
+{
+    libav::api().av_freep(&converted_[0]);
+    for (int i = 0; i < 4; ++i) {
+        converted_[i] = nullptr;
+        convertedStride_[i] = 0;
+    }
+    convertedWidth_ = convertedHeight_ = convertedBits_ = 0;
+}
+
+bool FfmpegDecoder::CopyPicture(FrameBitmap& bitmap)
+{
+    if (!ready_ || !format_)
+        return false;
+    const auto& av = libav::api();
+    const AVCodecParameters* p = format_->streams[stream_]->codecpar;
+    const AVPixelFormat dstFormat = outputBits_ == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
+    scaler_ = av.sws_getCachedContext(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
+                                      p->width, p->height, dstFormat, kConversionFlags, nullptr, nullptr, nullptr);
+    if (!scaler_ || !fitConversionBuffer(p->width, p->height, outputBits_))
+        return fail("Cannot convert the picture.");
+    // Colours as the stream states them (or the usual guess), to full-range RGB.
+    const int* coefficients = av.sws_getCoefficients(colorCoefficients(frame_));
+    av.sws_setColorspaceDetails(scaler_, coefficients, fullRange(frame_), coefficients, 1, 0, 1 << 16, 1 << 16);
+    const int rows = av.sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, converted_,
+                                  convertedStride_);
+    if (rows != p->height)
+        return fail("Cannot convert the picture.");
+    const int width = swapAxes_ ? p->height : p->width, height = swapAxes_ ? p->width : p->height;
+    if (bitmap.width() != width || bitmap.height() != height || bitmap.bitsPerPixel() != outputBits_)
+        bitmap.resize(width, height, outputBits_);
+    const size_t bytes = size_t(outputBits_ / 8), stride = size_t(convertedStride_[0]);
+    if (!swapAxes_ && !flipX_ && !flipY_) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bitmap.scanLine(y), converted_[0] + size_t(y) * stride, size_t(width) * bytes);
+        return true;
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = bitmap.scanLine(y);
+        const int sy = flipY_ ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x, out += bytes) {
+            const int sx = flipX_ ? width - 1 - x : x;
+            const size_t column = size_t(swapAxes_ ? sy : sx), row = size_t(swapAxes_ ? sx : sy);
+            std::memcpy(out, converted_[0] + row * stride + column * bytes, bytes);
+        }
+    }
+    return true;
+}
+
+}  // namespace fw

@@ -1,0 +1,141 @@
+// The program's one video decoder: opens a file through FFmpeg (bound at run
+// time, see LibAV.h), reports its facts, seeks by time and decodes the first
+// video stream picture by picture, handing pictures out as BGR(A) bitmaps.
+#pragma once
+
+#include "platform/bitmap/FrameBitmap.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+struct AVFormatContext;
+struct AVStream;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace fw {
+
+// FramePtsUs() of a picture that carries no time.
+constexpr int64_t kNoTimeUs = std::numeric_limits<int64_t>::min();
+
+// Facts of the whole file; -1 where the file does not give a value.
+struct TFileStreamInfo {
+    int64_t startTime = -1;  // microseconds
+    int64_t duration = -1;   // microseconds
+    int32_t bitRate = -1;
+    int64_t timeStamp = -1;
+    int32_t year = -1, track = -1;
+    std::string title, author, copyright, comment, album, genre;
+};
+
+// Facts of the first video stream; -1 where unknown or no file is open.
+struct TVideoStreamInfo {
+    std::string language, codecName;
+    int64_t startTime = -1, startTimeUs = -1;  // stream units, microseconds
+    int64_t duration = -1, durationUs = -1;    // stream units, microseconds
+    int32_t bitRate = -1;
+    // As the picture is shown: the width stretched by the sample aspect
+    // ratio (to an even number), then width and height swapped for a quarter
+    // turn. CopyPicture hands out the stored samples, turned but unstretched.
+    int32_t height = -1, width = -1;
+    float displayAspect = -1;
+    int32_t pixelFormat = -1;
+    // The average frame rate when both parts are non-zero, else the base rate.
+    int32_t frameRateNum = -1, frameRateDen = -1;
+};
+
+class FfmpegDecoder {
+public:
+    FfmpegDecoder() = default;
+    ~FfmpegDecoder();
+    FfmpegDecoder(const FfmpegDecoder&) = delete;
+    FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
+
+    // True once the FFmpeg libraries are loaded in this process.
+    bool LibrariesLoaded() const;
+    // Loads them from `folder`; false (with LastError) on failure.
+    bool LoadLibraries(const std::string& folder);
+
+    // Closes any open file, then opens and probes `path` (format detected).
+    // False when the libraries are not loaded, the format is not recognised,
+    // the stream parameters cannot be found or there is no usable video stream.
+    bool OpenFile(const std::string& path);
+
+    bool GetFileStreamInfo(TFileStreamInfo& info) const;
+    bool GetVideoStreamInfo(TVideoStreamInfo& info) const;
+
+    // Repositions reading so that the next decoded picture is the first one
+    // at `timeUs` (the one nearest it, frames before are passed over); 0 or
+    // less goes to the start. `flags` 0 is a plain time seek. Afterwards
+    // FramePtsUs() is kNoTimeUs, PictureReady() false, and EndOfStream() true
+    // only when the seek ran into the end of the file.
+    bool Seek(int flags, int64_t timeUs);
+
+    // Decodes the next picture of the first video stream. False at the end of
+    // the file (EndOfStream() becomes true) or on an error (LastError()).
+    bool DecodeNextFrame();
+
+    // 32 (BGRA, the default) or 24 (BGR) bits for CopyPicture.
+    void SetOutputBitsPixel(int bits);
+    // Sets `bitmap` to the video's stored size (height and width swapped
+    // for a quarter turn) and copies the last decoded picture into it,
+    // turned and mirrored as the stream's display matrix says; false when no
+    // picture is ready. Stretching to the shown size of GetVideoStreamInfo
+    // is left to whoever scales the picture anyway, so it is resampled once.
+    bool CopyPicture(FrameBitmap& bitmap);
+
+    // Presentation time of the last decoded picture, microseconds from the
+    // stream start; kNoTimeUs when it has none.
+    int64_t FramePtsUs() const { return ptsUs_; }
+    bool PictureReady() const { return ready_; }
+    bool EndOfStream() const { return eos_; }
+    const std::string& LastError() const { return lastError_; }
+    // Video streams of the open file; 0 with none open.
+    int VideoStreamCount() const;
+
+private:
+    void close();
+    bool fail(std::string text);
+    // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
+    int decodeInto(AVFrame* into);
+    int64_t ptsOf(const AVFrame* frame) const;
+    // Makes the conversion buffer fit a picture of this size and depth.
+    bool fitConversionBuffer(int width, int height, int bits);
+    void freeConversionBuffer();
+    // Reads the stream's display matrix into the orientation below.
+    void readOrientation(const AVStream* stream);
+    // Reads the sample aspect ratio into sarNum_ / sarDen_.
+    void readSampleAspect(const AVStream* stream);
+
+    AVFormatContext* format_ = nullptr;
+    AVCodecContext* codec_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;    // the last decoded picture
+    AVFrame* pending_ = nullptr;  // the picture a seek stopped at, handed out next
+    SwsContext* scaler_ = nullptr;
+    // Where the scaler writes (laid out as av_image_alloc lays out pictures),
+    // copied into the caller's bitmap from there.
+    uint8_t* converted_[4] = {};
+    int convertedStride_[4] = {};
+    int convertedWidth_ = 0, convertedHeight_ = 0, convertedBits_ = 0;
+    int stream_ = -1;
+    int64_t streamStart_ = 0;     // stream units
+    int64_t halfFrameUs_ = 0;
+    bool hasPending_ = false;
+    bool draining_ = false;
+    bool ready_ = false;
+    bool eos_ = false;
+    int64_t ptsUs_ = kNoTimeUs;
+    int outputBits_ = 32;
+    // How pictures are turned to be shown: rows and columns swapped, then
+    // mirrored left to right and top to bottom.
+    bool swapAxes_ = false, flipX_ = false, flipY_ = false;
+    // The sample aspect ratio; 1:1 when none is given.
+    int sarNum_ = 1, sarDen_ = 1;
+    std::string lastError_;
+};
+
+}  // namespace fw
