@@ -44,7 +44,7 @@ SetupWizard::SetupWizard(PayloadReader payload, QWidget* parent)
     connect(readyBackButton, &QPushButton::clicked, this, &SetupWizard::onReadyBackClicked);
     connect(installButton, &QPushButton::clicked, this, &SetupWizard::onInstallClicked);
     connect(finishButton, &QPushButton::clicked, this, &SetupWizard::onFinishClicked);
-    connect(test, &QPushButton::clicked, this, &SetupWizard::onMenuGroupClicked);
+    connect(menuGroupButton, &QPushButton::clicked, this, &SetupWizard::onMenuGroupClicked);
     for (QPushButton* cancel : {welcomeCancelButton, licenceCancelButton, destinationCancelButton, tasksCancelButton, readyCancelButton, installingCancelButton})
         connect(cancel, &QPushButton::clicked, this, &SetupWizard::onCancelClicked);
 

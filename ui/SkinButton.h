@@ -10,7 +10,7 @@
 namespace fw::ui {
 
 // A push button painted from a strip of four equal faces side by side
-// (normal, hover, pressed, disabled). With Ani on it cross-fades from the
+// (normal, hover, pressed, disabled). Animated, it cross-fades from the
 // normal to the hover face in steps of 10 levels every 10 ms.
 class SkinButton : public MouseControl {
     Q_OBJECT

@@ -32,7 +32,7 @@ void ensureWindows()
         createWindows();
 }
 
-QImage messageBox(std::int32_t mode, const QString& text)
+QImage messageBoxShot(std::int32_t mode, const QString& text)
 {
     ensureWindows();
     sure_mode = mode;
@@ -124,13 +124,13 @@ const bool added = [] {
         return image;
     });
     add(QStringLiteral("message-ok-cancel"), [] {
-        return messageBox(0, QStringLiteral("     Do you want to stop the output?"));
+        return messageBoxShot(0, QStringLiteral("     Do you want to stop the output?"));
     });
     add(QStringLiteral("message-ok"), [] {
-        return messageBox(1, QStringLiteral("       Can not be recognize the video format!"));
+        return messageBoxShot(1, QStringLiteral("       Can not be recognize the video format!"));
     });
     add(QStringLiteral("message-overwrite"), [] {
-        return messageBox(2, QStringLiteral("  The file already exists:\r  clip_0001.gif\r  Do you want to overwrite it?"));
+        return messageBoxShot(2, QStringLiteral("  The file already exists:\r  clip_0001.gif\r  Do you want to overwrite it?"));
     });
     add(QStringLiteral("effects-art"), [] {
         // The effects chooser's artwork, laid out as that window places it:

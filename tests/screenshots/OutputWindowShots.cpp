@@ -10,7 +10,7 @@
 namespace fw::shots {
 namespace {
 
-QImage outputWindow(int format)
+QImage outputWindowShot(int format)
 {
     if (!mainWindow)
         createWindows();
@@ -31,9 +31,9 @@ QImage outputWindow(int format)
 }
 
 const bool added = [] {
-    add(QStringLiteral("output-window-gif"), [] { return outputWindow(0); });
-    add(QStringLiteral("output-window-jpeg"), [] { return outputWindow(2); });
-    add(QStringLiteral("output-window-icon"), [] { return outputWindow(8); });
+    add(QStringLiteral("output-window-gif"), [] { return outputWindowShot(0); });
+    add(QStringLiteral("output-window-jpeg"), [] { return outputWindowShot(2); });
+    add(QStringLiteral("output-window-icon"), [] { return outputWindowShot(8); });
     return true;
 }();
 

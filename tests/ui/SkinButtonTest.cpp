@@ -67,7 +67,7 @@ TEST(SkinButton, TakesItsSizeFromTheFaceStrip)
         picture.fill(Qt::white);
         button.setPicture(picture);
         EXPECT_EQ(button.size(), c.button) << c.picture.width() << "x" << c.picture.height();
-        EXPECT_TRUE(button.Ani());
+        EXPECT_TRUE(button.animated());
     }
 }
 
@@ -77,7 +77,7 @@ TEST(SkinButton, PictureWithoutSizeKeepsTheDesignedSizeAndNoAnimation)
     EXPECT_EQ(button.size(), QSize(105, 105));
     button.setPicture(QImage());
     EXPECT_EQ(button.size(), QSize(105, 105));
-    EXPECT_FALSE(button.Ani());
+    EXPECT_FALSE(button.animated());
 }
 
 TEST(SkinButton, ShowsTheFaceOfEachState)
