@@ -13,6 +13,7 @@
 #include "app/core/OpenVideo.h"
 #include "app/core/OutputNaming.h"
 #include "app/core/ProgramFolder.h"
+#include "app/core/Proportion.h"
 #include "app/core/Rounding.h"
 #include "app/core/SamplingRule.h"
 #include "app/core/TimeText.h"
@@ -41,9 +42,9 @@ void applySize(const ConvertRequest& r, ClipState& clip)
         clip.outputHeight = *r.height;
     if (r.constrainProportion && aspect != 0) {
         if (r.width && !r.height)
-            clip.outputHeight = int32_t(std::max<int64_t>(1, roundHalfEven(*r.width / aspect)));
+            clip.outputHeight = heightForWidth(*r.width, aspect);
         if (r.height && !r.width)
-            clip.outputWidth = int32_t(std::max<int64_t>(1, roundHalfEven(*r.height * aspect)));
+            clip.outputWidth = widthForHeight(*r.height, aspect);
     }
 }
 

@@ -24,9 +24,37 @@ bool VideoSource::showNextFrame()
 void VideoSource::showLastPicture()
 {
     decoder_.SetOutputBitsPixel(32);
-    decoder_.CopyPicture(frameBitmap_);  // on failure the preview keeps what it had
+    // On failure the preview keeps what it had.
+    if (decoder_.CopyPicture(frameBitmap_)) {
+        shown_ = true;
+        shownPtsUs_ = decoder_.FramePtsUs();
+        shownClockUs_ = clip_.decodeClockUs;
+    }
     if (sink_)
         sink_(frameBitmap_);
+}
+
+bool VideoSource::returnToShownFrame()
+{
+    if (!shown_)
+        return false;
+    const int64_t pts = shownPtsUs_, clock = shownClockUs_;
+    // The decoder's seek hands out the frame at the time asked next; a frame
+    // without a time is found by the clock it was shown at.
+    if (!decoder_.Seek(0, pts != kNoTimeUs ? pts : clock) || !decoder_.DecodeNextFrame())
+        return false;
+    clip_.decodeClockUs = clock;
+    showLastPicture();
+    return pts == kNoTimeUs || decoder_.FramePtsUs() == pts;
+}
+
+std::string VideoSource::noPictureReason() const
+{
+    if (!decoder_.LastError().empty())
+        return decoder_.LastError();
+    if (decoder_.EndOfStream())
+        return "the end of the video was reached.";
+    return "no picture has been decoded.";
 }
 
 bool VideoSource::seekTo(int64_t targetUs)

@@ -8,6 +8,7 @@
 #include "platform/decoder/FfmpegDecoder.h"
 
 #include <functional>
+#include <string>
 
 namespace fw {
 
@@ -34,6 +35,13 @@ public:
     bool showNextFrame();
     // Draws the last decoded frame again (after the effect changed).
     void showLastPicture();
+    // Puts the decoder back on the frame the preview shows, after the grab or
+    // a generation moved it on, so a capture saves that frame and playback
+    // goes on from it. False when that frame cannot be decoded again.
+    bool returnToShownFrame();
+    // What keeps the decoder from holding a picture, for a message: its last
+    // error, or the end of the video.
+    std::string noPictureReason() const;
 
     // Seeks and shows the frame after the first one whose time reaches
     // `targetUs`; false when the user aborted (ClipState::seekAbort) during
@@ -51,6 +59,11 @@ private:
     FrameBitmap frameBitmap_;
     FrameBitmap scratch_;  // reused by readFrameThumb
     FrameSink sink_;
+    // The time of the picture last drawn (kNoTimeUs before any), and the
+    // decode clock then.
+    bool shown_ = false;
+    int64_t shownPtsUs_ = kNoTimeUs;
+    int64_t shownClockUs_ = 0;
 };
 
 }  // namespace fw

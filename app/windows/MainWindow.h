@@ -164,6 +164,9 @@ public:
     void onWidthChanged();
     void onHeightChanged();
     void onSizeKeyPressed();
+    // Takes a width or height still being typed, as leaving its edit does
+    // (before Run and Capture use the size).
+    void finishSizeEdits();
     void onFilterChanged();
     void onRateChanged();
     void onLayoutClicked();
@@ -200,6 +203,7 @@ private:
     void showPosition(int64_t us);
     void showTimeInEdits(const std::array<QLineEdit*, 3>& triple, int64_t us);
     void setTransport(bool play, bool pause, bool stop);
+    void followSize(QSpinBox* follower, int value);
     void setBusy(bool busy);  // the hourglass on the window and the preview
     bool seekWithHourglass(int64_t us);
     bool hookEvent(QObject* watched, QEvent* event);

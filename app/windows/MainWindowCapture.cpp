@@ -18,9 +18,10 @@ namespace fw {
 
 void MainWindow::onCaptureClicked()
 {
+    finishSizeEdits();
     if (!decoder.PictureReady()) {
         QMessageBox::warning(this, QStringLiteral("Framewright"),
-                             QStringLiteral("***ReadFrame failed: ") + QString::fromStdString(decoder.LastError()));
+                             QStringLiteral("***ReadFrame failed: ") + QString::fromStdString(video.noPictureReason()));
         return;
     }
     FrameBitmap picture;

@@ -3,13 +3,14 @@
 #include "app/windows/MainWindow.h"
 
 #include "app/core/Effects.h"
-#include "app/core/Rounding.h"
+#include "app/core/Proportion.h"
 #include "app/windows/EffectsChooser.h"
 #include "app/windows/OutputWindow.h"
 #include "app/windows/GrabProgressDialog.h"
 #include "ui/Skin.h"
 
 #include <QMessageBox>
+#include <QSignalBlocker>
 
 namespace fw {
 
@@ -18,6 +19,8 @@ void MainWindow::connectOutputChoices()
     // `activated` is the user's pick only: the program selects items without running the size choice.
     connect(sizeModeCombo, &QComboBox::activated, this, &MainWindow::onSizeModeChanged);
     connect(constrainCheck, &QCheckBox::clicked, this, &MainWindow::onConstrainClicked);
+    for (QSpinBox* side : {widthSpin, heightSpin})
+        side->setKeyboardTracking(false);
     connect(widthSpin, &QSpinBox::valueChanged, this, &MainWindow::onWidthChanged);
     connect(heightSpin, &QSpinBox::valueChanged, this, &MainWindow::onHeightChanged);
     widthSpin->installEventFilter(this);
@@ -62,21 +65,36 @@ void MainWindow::resetOutputSize()
     onConstrainClicked();
 }
 
-// Setting the other value raises that edit's change in turn (when it differs),
-// so the two correct each other until a recomputation gives the value already
-// there: with a ratio of 3, a width of 100 becomes 99 through the height 33.
+// The side the user gave stays as given and the other follows it by the
+// converter's rule. The spin edits report a typed value only when its edit is
+// finished (and each arrow step at once), so a number is never corrected
+// while it is being typed; the follower is set without answering back.
 void MainWindow::onWidthChanged()
 {
-    clip.outputWidth = widthSpin->value();
     if (clip.constrainActive && clip.lockedAspect != 0)
-        heightSpin->setValue(int(roundHalfEven(double(widthSpin->value()) / clip.lockedAspect)));
+        followSize(heightSpin, fw::heightForWidth(widthSpin->value(), clip.lockedAspect));
+    clip.outputWidth = widthSpin->value();
+    clip.outputHeight = heightSpin->value();
 }
 
 void MainWindow::onHeightChanged()
 {
-    clip.outputHeight = heightSpin->value();
     if (clip.constrainActive)
-        widthSpin->setValue(int(roundHalfEven(double(heightSpin->value()) * clip.lockedAspect)));
+        followSize(widthSpin, widthForHeight(heightSpin->value(), clip.lockedAspect));
+    clip.outputWidth = widthSpin->value();
+    clip.outputHeight = heightSpin->value();
+}
+
+void MainWindow::followSize(QSpinBox* follower, int value)
+{
+    const QSignalBlocker quiet(follower);
+    follower->setValue(value);
+}
+
+void MainWindow::finishSizeEdits()
+{
+    widthSpin->interpretText();
+    heightSpin->interpretText();
 }
 
 void MainWindow::onSizeKeyPressed()
@@ -133,6 +151,7 @@ void MainWindow::moveEvent(QMoveEvent* event)
 
 void MainWindow::onRunClicked()
 {
+    finishSizeEdits();
     if (decoder.VideoStreamCount() <= 0) {
         QMessageBox::information(this, QStringLiteral("Framewright"), QStringLiteral("Please input video file."));
         return;
@@ -151,10 +170,12 @@ void MainWindow::onRunClicked()
     showTimeInEdits(startEdits(), clip.rangeStartUs);
     unsetCursor();
 
-    if (grabProgressDialog->exec() == QDialog::Rejected)
-        return;
-    outputWindow->move(x() + 160, y() - 50);
-    outputWindow->exec();
+    if (grabProgressDialog->exec() == QDialog::Accepted) {
+        outputWindow->move(x() + 160, y() - 50);
+        outputWindow->exec();
+    }
+    // The grab and the generation leave the decoder where they stopped.
+    video.returnToShownFrame();
 }
 
 } // namespace fw

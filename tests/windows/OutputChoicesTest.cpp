@@ -33,9 +33,10 @@ TEST_F(OutputChoices, OpeningSetsTheVideoSizeAndLocksItsProportion)
     EXPECT_EQ(form->clip.wallLayout, fw::WallLayout::TVWall);
 }
 
-TEST_F(OutputChoices, WidthAndHeightCorrectEachOtherThroughTheRoundedRatio)
+TEST_F(OutputChoices, TheGivenSideStaysAndTheOtherFollowsTheRoundedRatio)
 {
-    // A ratio of 3: a width of 100 gives the height 33, which gives the width 99 back.
+    // A ratio of 3: a width of 100 gives the height 33 and stays 100 (the
+    // height does not correct it back to 99).
     form->constrainCheck->click();  // off
     form->widthSpin->setValue(300);
     form->heightSpin->setValue(100);
@@ -44,8 +45,8 @@ TEST_F(OutputChoices, WidthAndHeightCorrectEachOtherThroughTheRoundedRatio)
     EXPECT_EQ(form->constrainCheck->text(), QStringLiteral("  Constrain Proportion  3 : 1"));
     form->widthSpin->setValue(100);
     EXPECT_EQ(form->heightSpin->value(), 33);
-    EXPECT_EQ(form->widthSpin->value(), 99);
-    EXPECT_EQ(form->clip.outputWidth, 99);
+    EXPECT_EQ(form->widthSpin->value(), 100);
+    EXPECT_EQ(form->clip.outputWidth, 100);
     EXPECT_EQ(form->clip.outputHeight, 33);
 }
 
