@@ -15,6 +15,7 @@ for tool in Xvfb xdotool ffprobe; do
 done
 
 source "$(dirname "$0")/xvfb-session.sh"
+program=$(program_copy "$program")
 
 # The GIF is written beside the clip: work on a copy in a fresh folder.
 clip="$work/clip.${source_clip##*.}"

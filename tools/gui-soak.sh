@@ -17,6 +17,7 @@ done
 source_clip=$(realpath "$source_clip")
 
 source "$(dirname "$0")/xvfb-session.sh"
+program=$(program_copy "$program")
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
 start_xvfb

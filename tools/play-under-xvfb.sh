@@ -14,6 +14,7 @@ for tool in Xvfb xdotool import md5sum; do
 done
 
 source "$(dirname "$0")/xvfb-session.sh"
+program=$(program_copy "$program")
 
 start_xvfb
 

@@ -1,7 +1,7 @@
 # Sourced by the tools that drive the real program on a virtual X server:
 # a scratch folder removed at exit with the program and the server, `fail`,
 # `start_xvfb`, which takes a free display and exports DISPLAY, and the
-# window helpers `find_window` and `click_in`.
+# window helpers `find_window` and `click_in`, and `program_copy`.
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -19,6 +19,20 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The program copied into the scratch folder with what it needs beside it
+# (LibAV, the help file), so "Setup.ini", which it writes beside itself, lands
+# there and never in the build; prints the copy's path.
+program_copy() {  # program_copy PROGRAM
+  local from to="$work/program"
+  from=$(dirname "$(realpath "$1")")
+  mkdir -p "$to"
+  cp "$1" "$to/"
+  for companion in LibAV "Framewright Help.CHM"; do
+    [ -e "$from/$companion" ] && ln -s "$from/$companion" "$to/$companion"
+  done
+  echo "$to/$(basename "$1")"
+}
 
 start_xvfb() {
   # The server reports the display it took on a file descriptor.

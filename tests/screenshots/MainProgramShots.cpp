@@ -25,13 +25,6 @@
 namespace fw::shots {
 namespace {
 
-// Builds the windows once, the way the program does at start.
-void ensureWindows()
-{
-    if (!mainWindow)
-        createWindows();
-}
-
 QImage messageBoxShot(std::int32_t mode, const QString& text)
 {
     ensureWindows();

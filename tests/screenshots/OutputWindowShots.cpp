@@ -12,8 +12,7 @@ namespace {
 
 QImage outputWindowShot(int format)
 {
-    if (!mainWindow)
-        createWindows();
+    ensureWindows();
     if (mainWindow->frameList.count() == 0) {
         mainWindow->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
         mainWindow->clip.rangeStartUs = 1000000;

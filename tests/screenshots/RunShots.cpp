@@ -18,8 +18,7 @@ namespace {
 // The windows with the sample clip open and a few choices made.
 void windowsWithSample()
 {
-    if (!mainWindow)
-        createWindows();
+    ensureWindows();
     if (mainWindow->clip.sourcePath.empty())
         mainWindow->openClip(QStringLiteral(FW_SOURCE_DIR "/samples/sample.mp4"));
 }

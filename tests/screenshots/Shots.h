@@ -12,6 +12,11 @@ using Shot = std::function<QImage()>;
 
 bool add(const QString& name, Shot shot);
 
+// Builds the program's windows once, as start-up does, with the output
+// window's settings in a folder of the run's own (never "Setup.ini" beside
+// the build's programs).
+void ensureWindows();
+
 // Renders a shown top-level window as it appears on screen: what lies outside
 // its mask becomes transparent.
 QImage render(QWidget* window);

@@ -2,11 +2,13 @@
 //   fw_screenshots OUTPUT_FOLDER [NAME...]
 #include "tests/screenshots/Shots.h"
 
+#include "app/windows/OutputWindow.h"
 #include "app/windows/Startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <map>
@@ -25,6 +27,15 @@ bool add(const QString& name, Shot shot)
 {
     registry().emplace(name, std::move(shot));
     return true;
+}
+
+void ensureWindows()
+{
+    static QTemporaryDir settings;
+    if (mainWindow)
+        return;
+    createWindows();
+    outputWindow->setSettingsFolders(settings.path() + QStringLiteral("/"), QString());
 }
 
 QImage render(QWidget* window)

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "app/windows/MainWindow.h"
+#include "app/windows/OutputWindow.h"
 #include "app/windows/Startup.h"
 #include "tests/fixtures/CounterClip.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +21,9 @@ protected:
     {
         fw::createWindows();
         form = fw::mainWindow;
+        // The output window's settings stay in the test's own folder, never
+        // beside the test programs in the build.
+        fw::outputWindow->setSettingsFolders(QString::fromStdString(settingsDir.file("")), QString());
     }
     void TearDown() override { fw::destroyWindows(); }
 
@@ -31,11 +36,13 @@ protected:
 
     static void click(fw::ui::SkinButton* button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }
 
-    // Types `text` into a spin edit in place of what it holds.
+    // Types `text` into a spin edit in place of what it holds and finishes the
+    // edit with Return.
     static void type(QAbstractSpinBox* spin, const char* text)
     {
         spin->selectAll();
         QTest::keyClicks(spin, QLatin1String(text));
+        QTest::keyClick(spin, Qt::Key_Return);
     }
 
     // Runs `action` and returns the text of the plain message box it showed
@@ -55,5 +62,6 @@ protected:
         return text;
     }
 
+    fw::test::TempDir settingsDir;
     fw::MainWindow* form = nullptr;
 };
