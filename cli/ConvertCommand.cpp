@@ -2,7 +2,6 @@
 // grab, generate), driven from the command line.
 #include "Command.h"
 #include "ConvertOptions.h"
-#include "Interrupt.h"
 #include "TerminalHost.h"
 
 #include "app/core/ClipState.h"
@@ -18,6 +17,7 @@
 #include "app/core/SamplingRule.h"
 #include "app/core/TimeText.h"
 #include "app/core/VideoSource.h"
+#include "platform/imaging/Interrupt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,7 +178,7 @@ int convert(const std::vector<std::string>& args)
     }
 
     host.setPhase("Writing");
-    removeUnfinishedFilesOnInterrupt();
+    imaging::removeUnfinishedFilesOnInterrupt();
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
     if (!planned && kept.usable())

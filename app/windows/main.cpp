@@ -1,5 +1,6 @@
 #include "app/windows/HelpFile.h"
 #include "app/windows/Startup.h"
+#include "platform/imaging/Interrupt.h"
 #include "ui/HelpViewer.h"
 #include "ui/mark/ProductMark.h"
 
@@ -29,6 +30,8 @@ int runHelpViewer(QApplication& app)
 
 int main(int argc, char** argv)
 {
+    // Killed or interrupted during a generation, the program leaves no half-written file.
+    fw::imaging::removeUnfinishedFilesOnInterrupt();
     QApplication app(argc, argv);
     QIcon icon;
     for (int size : {16, 32, 48, 256})

@@ -1,16 +1,16 @@
-#include "Interrupt.h"
+#include "platform/imaging/Interrupt.h"
 
 #include "platform/imaging/AtomicFile.h"
 
 #include <csignal>
 
-namespace fw::cli {
+namespace fw::imaging {
 
 namespace {
 
 void onInterrupt(int signal)
 {
-    imaging::removeUnfinishedFiles();
+    removeUnfinishedFiles();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -23,4 +23,4 @@ void removeUnfinishedFilesOnInterrupt()
         std::signal(signal, onInterrupt);
 }
 
-}  // namespace fw::cli
+}  // namespace fw::imaging
