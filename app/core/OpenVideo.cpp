@@ -4,6 +4,7 @@
 #include "app/core/Rounding.h"
 #include "app/core/VideoSource.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace fw {
@@ -91,8 +92,9 @@ OpenResult openVideo(VideoSource& source, const std::string& path)
     }
     processPendingMessages();
     if (!decoder.OpenFile(path)) {
+        std::error_code missing;
         result.outcome = OpenOutcome::Refused;
-        result.message = kUnrecognizedVideoText;
+        result.message = std::filesystem::exists(path, missing) || missing ? kUnrecognizedVideoText : kMissingFileText;
         result.decoderError = decoder.LastError();
         clip.sourcePath.clear();
         return result;

@@ -15,6 +15,8 @@ class VideoSource;
 inline constexpr const char* kLaunchErrorText = "Launch error, please reinstall.";
 // Seven leading spaces centre it in the program's message box.
 inline constexpr const char* kUnrecognizedVideoText = "       Can not be recognize the video format!";
+// A name given that is no file at all (a mistyped command line) is told as such.
+inline constexpr const char* kMissingFileText = "       The video file does not exist!";
 
 enum class OpenOutcome {
     Opened,

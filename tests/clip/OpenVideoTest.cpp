@@ -77,7 +77,9 @@ TEST_F(ClipTest, RefusedFilesLeaveTheClipAsItWas)
         SCOPED_TRACE(file);
         const fw::OpenResult r = open(file);
         EXPECT_EQ(r.outcome, OpenOutcome::Refused);
-        EXPECT_EQ(r.message, "       Can not be recognize the video format!");
+        // A name that is no file at all is told as missing.
+        EXPECT_EQ(r.message, std::string(file) == "missing.mp4" ? "       The video file does not exist!"
+                                                                  : "       Can not be recognize the video format!");
         EXPECT_FALSE(r.decoderError.empty());
         EXPECT_EQ(clip.sourcePath, "");
         EXPECT_EQ(clip.totalFrames, before.totalFrames);

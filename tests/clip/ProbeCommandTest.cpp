@@ -66,7 +66,9 @@ TEST(ProbeCommand, RefusesWhatIsNotAUsableVideo)
         SCOPED_TRACE(file);
         const ProbeRun r = probe(kCli, fw::fixtures::path(file));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.output.rfind("Can not be recognize the video format!\n", 0), 0u) << r.output;
+        const std::string said = std::string(file) == "missing.avi" ? "The video file does not exist!\n"
+                                                                     : "Can not be recognize the video format!\n";
+        EXPECT_EQ(r.output.rfind(said, 0), 0u) << r.output;
         EXPECT_GT(r.output.size(), 41u);  // and the decoder's reason
     }
 }

@@ -4,6 +4,7 @@
 #include "tests/windows/MainFormFixture.h"
 
 #include "tests/support/FileDialogAnswer.h"
+#include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -88,6 +89,21 @@ TEST_F(OpenClip, AspectTextsFollowThePictureSize)
         EXPECT_EQ(form->sizeLabel->text(), c.size) << c.fixture;
         EXPECT_EQ(form->aspectLabel->text(), c.aspect) << c.fixture;
     }
+}
+
+// A name on the command line that is no file is told as missing, not as an unknown format.
+TEST_F(OpenClip, AGivenFileThatDoesNotExistIsToldAsMissing)
+{
+    fw::test::TempDir dir;
+    QString said;
+    whenModal([&](QWidget*) {
+        said = fw::sure_text;
+        press(fw::messageBox->okButton);
+    });
+    fw::openGivenClip({QStringLiteral("Framewright"), QString::fromStdString(dir.file("no such clip.mp4"))});
+    QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000);
+    EXPECT_EQ(said, "       The video file does not exist!");
+    EXPECT_TRUE(form->pathEdit->text().isEmpty());
 }
 
 TEST_F(OpenClip, ARefusedFileKeepsThePreviousClipAndAFailedOneDisablesTheTransport)
