@@ -219,7 +219,7 @@ void MainWindow::buildOutputChoices()
     filterCombo->setGeometry(534, 309, 120, 22);
 
     makeLabel(this, QStringLiteral("Images per sec."), 534, 343);
-    rateSpin = makeSpin<QDoubleSpinBox>(this, "rateSpin", {640, 340, 70, 22}, 0.1, 10000, 1);
+    rateSpin = makeSpin<QDoubleSpinBox>(this, "rateSpin", {640, 340, 80, 22}, 0.1, 10000, 1);
     rateSpin->setSingleStep(0.5);
     rateSpin->setDecimals(1);
     // The estimate ("Total about:26 frames.") gets a line of its own under the rate.
@@ -236,15 +236,38 @@ void MainWindow::buildOutputChoices()
     tvWallRadio->move(640, 386);
     tvWallRadio->adjustSize();
 
-    makeLabel(this, QStringLiteral("Row:"), 534, 411);
-    rowsSpin = makeSpin<QSpinBox>(this, "rowsSpin", {568, 408, 44, 22}, 1, 10000, 5);
-    makeLabel(this, QStringLiteral("Col:"), 620, 411);
-    columnsSpin = makeSpin<QSpinBox>(this, "columnsSpin", {648, 408, 44, 22}, 1, 10000, 5);
-    makeLabel(this, QStringLiteral("Space:"), 698, 411);
-    spacingSpin = makeSpin<QSpinBox>(this, "spacingSpin", {742, 408, 40, 22}, 0, 10000, 8);
-    for (QSpinBox* wall : {rowsSpin, columnsSpin, spacingSpin})
-        wall->setStyleSheet(QStringLiteral("QSpinBox { padding-right: 13px; padding-left: 3px; } "
-                                           "QSpinBox::up-button, QSpinBox::down-button { width: 12px; }"));
+    // Row, Col and Space share the panel's width: each label as wide as its
+    // text, the three fields alike in what is left, their numbers a little
+    // smaller, so three digits show whole.
+    {
+        QLabel* labels[] = {makeLabel(this, QStringLiteral("Row:"), 534, 411),
+                            makeLabel(this, QStringLiteral("Col:"), 534, 411),
+                            makeLabel(this, QStringLiteral("Space:"), 534, 411)};
+        QSpinBox** spins[] = {&rowsSpin, &columnsSpin, &spacingSpin};
+        const char* names[] = {"rowsSpin", "columnsSpin", "spacingSpin"};
+        const int values[] = {5, 5, 8};
+        constexpr int kLeft = 534, kRight = 786, kLabelGap = 1, kGroupGap = 3;
+        int labelsWidth = 0;
+        for (QLabel* label : labels)
+            labelsWidth += label->width();
+        const int spinWidth = (kRight - kLeft - labelsWidth - 3 * kLabelGap - 2 * kGroupGap) / 3;
+        int x = kLeft;
+        for (int i = 0; i < 3; ++i) {
+            labels[i]->move(x, 411);
+            x += labels[i]->width() + kLabelGap;
+            *spins[i] = makeSpin<QSpinBox>(this, names[i], {x, 408, spinWidth, 22}, i == 2 ? 0 : 1, 10000, values[i]);
+            (*spins[i])->setFont(ui::sansFont(13));
+            x += spinWidth + kGroupGap;
+        }
+    }
+    // Narrow arrows and margins leave the numbers room: four-digit sizes
+    // (1920 x 1080) and rates show whole in the fields the panel has.
+    for (QAbstractSpinBox* spin : std::initializer_list<QAbstractSpinBox*>{widthSpin, heightSpin, rateSpin, rowsSpin,
+                                                                         columnsSpin, spacingSpin})
+        spin->setStyleSheet(QStringLiteral(
+            "QSpinBox, QDoubleSpinBox { padding-right: 11px; padding-left: 1px; } "
+            "QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button "
+            "{ width: 10px; }"));
 
     effectButton = makeButton(this, "effectButton", {534, 440, 96, 28},
                             ui::skin::buttonStrip({96, 28}, QStringLiteral("Effect"), Glyph::Effects));

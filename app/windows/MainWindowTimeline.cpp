@@ -9,6 +9,8 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace fw {
 namespace {
 
@@ -82,7 +84,6 @@ void MainWindow::buildTimeline()
         button->setObjectName(QLatin1String(name));
         button->setText(QLatin1String(caption));
         button->setToolTip(QLatin1String(hint));
-        button->setGeometry(left, 448, 29, 20);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral(
             "QToolButton { font-size: 11px; font-weight: bold; color: #1f2f44; padding: 0px;"
@@ -90,18 +91,24 @@ void MainWindow::buildTimeline()
             " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dde4ec); }"
             "QToolButton:hover { border-color: #1f7ae0; }"
             "QToolButton:pressed { background: #cfd9e5; }"));
+        // As wide as its caption needs (at least the drawn 29 pixels), so the caption is never cut.
+        button->ensurePolished();
+        const int width = std::max(29, button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        button->setGeometry(left, 448, width, 20);
         return button;
     };
     setStartButton = makeSetButton("setStartButton", kTrackLeft, "Start", "Set Start");
     setEndButton = makeSetButton("setEndButton", 400, "End", "Set End");
 
-    startHoursEdit = makeTimeEdit(this, "startHoursEdit", 313);
-    startMinutesEdit = makeTimeEdit(this, "startMinutesEdit", 338);
-    startSecondsEdit = makeTimeEdit(this, "startSecondsEdit", 363);
+    // The start edits follow a wider Start button into the gap before End.
+    const int shift = std::clamp(setStartButton->width() - 29, 0, 12);
+    startHoursEdit = makeTimeEdit(this, "startHoursEdit", 313 + shift);
+    startMinutesEdit = makeTimeEdit(this, "startMinutesEdit", 338 + shift);
+    startSecondsEdit = makeTimeEdit(this, "startSecondsEdit", 363 + shift);
     endHoursEdit = makeTimeEdit(this, "endHoursEdit", 431);
     endMinutesEdit = makeTimeEdit(this, "endMinutesEdit", 456);
     endSecondsEdit = makeTimeEdit(this, "endSecondsEdit", 481);
-    for (int left : {334, 359, 452, 477})
+    for (int left : {334 + shift, 359 + shift, 452, 477})
         addColon(this, left);
 
     connect(setStartButton, &QToolButton::clicked, this, &MainWindow::onSetStartClicked);

@@ -209,6 +209,9 @@ void OutputWindow::buildDestination()
 
     cycleLabel = makeLabel(this, QStringLiteral("Cycle:"), 238, 421);
     cycleCombo = makeList(this, "cycleCombo", {279, 418, 122, 22}, itemList(kCycleItems), 0);
+    // "Always cycling" whole: the list may reach the folder button's right edge.
+    cycleCombo->ensurePolished();
+    cycleCombo->resize(std::clamp(cycleCombo->sizeHint().width(), 122, 426 - 279), 22);
     connect(cycleCombo, &QComboBox::activated, this, &OutputWindow::onCycleChanged);
 
     generateButton = new ui::SkinButton(this, "generateButton", {24, 456}, ui::skin::generateStrip());

@@ -33,6 +33,13 @@ const bool added = [] {
     add(QStringLiteral("output-window-gif"), [] { return outputWindowShot(0); });
     add(QStringLiteral("output-window-jpeg"), [] { return outputWindowShot(2); });
     add(QStringLiteral("output-window-icon"), [] { return outputWindowShot(8); });
+    // The longest items of the cycle and colour lists.
+    add(QStringLiteral("output-window-long-items"), [] {
+        ensureWindows();
+        outputWindow->cycleCombo->setCurrentIndex(0);
+        outputWindow->colourReductionCombo->setCurrentIndex(outputWindow->colourReductionCombo->count() - 1);
+        return outputWindowShot(0);
+    });
     return true;
 }();
 

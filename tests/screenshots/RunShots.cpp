@@ -37,6 +37,23 @@ const bool added = [] {
         mainWindow->redrawPreview();
         return render(mainWindow);
     });
+    // The widest values the controls must show whole: four-digit sizes and
+    // rates, three-digit grids and the longest items of the lists.
+    add(QStringLiteral("main-window-widest-values"), [] {
+        windowsWithSample();
+        mainWindow->show();
+        mainWindow->constrainCheck->setChecked(false);
+        mainWindow->onConstrainClicked();
+        mainWindow->widthSpin->setValue(1920);
+        mainWindow->heightSpin->setValue(1080);
+        mainWindow->filterCombo->setCurrentIndex(2);
+        mainWindow->rateSpin->setValue(9999);
+        mainWindow->rowsSpin->setValue(100);
+        mainWindow->columnsSpin->setValue(100);
+        mainWindow->spacingSpin->setValue(100);
+        mainWindow->showEffect(1);
+        return render(mainWindow);
+    });
     add(QStringLiteral("grabbing"), [] {
         windowsWithSample();
         mainWindow->show();

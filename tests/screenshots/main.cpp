@@ -2,6 +2,7 @@
 //   fw_screenshots OUTPUT_FOLDER [NAME...]
 #include "tests/screenshots/Shots.h"
 
+#include "app/windows/MainWindow.h"
 #include "app/windows/OutputWindow.h"
 #include "app/windows/Startup.h"
 
