@@ -15,17 +15,8 @@ for tool in Xvfb xdotool; do
 done
 
 source "$(dirname "$0")/xvfb-session.sh"
-program=$(program_copy "$program")
-
-clip="$work/clip.${source_clip##*.}"
-cp "$source_clip" "$clip"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
-
-start_xvfb
-
-QT_QPA_PLATFORM=xcb "$program" "$clip" >"$work/program.log" 2>&1 &
-app_pid=$!
+# The GIF is written beside the clip: the program works on a copy of it.
+start_on_clip_copy "$program" "$source_clip"
 
 main=$(find_window Framewright 805 546 30) || fail "no main window"
 echo "main window"

@@ -1,7 +1,8 @@
 # Sourced by the tools that drive the real program on a virtual X server:
 # a scratch folder removed at exit with the program and the server, `fail`,
 # `start_xvfb`, which takes a free display and exports DISPLAY, and the
-# window helpers `find_window` and `click_in`, and `program_copy`.
+# window helpers `find_window` and `click_in`, `program_copy`, and
+# `start_on_clip_copy`, which starts all of it on a copy of a clip.
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -32,6 +33,21 @@ program_copy() {  # program_copy PROGRAM
     [ -e "$from/$companion" ] && ln -s "$from/$companion" "$to/$companion"
   done
   echo "$to/$(basename "$1")"
+}
+
+# A copy of the program started on a copy of CLIP in the scratch folder
+# (what it writes lands beside the clip), with a home of its own for the
+# user's settings, on a server of its own; sets `clip` and `app_pid`.
+start_on_clip_copy() {  # start_on_clip_copy PROGRAM CLIP
+  local copy
+  copy=$(program_copy "$1")
+  clip="$work/clip.${2##*.}"
+  cp "$2" "$clip"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+  mkdir -p "$HOME"
+  start_xvfb
+  QT_QPA_PLATFORM=xcb "$copy" "$clip" >"$work/program.log" 2>&1 &
+  app_pid=$!
 }
 
 start_xvfb() {
