@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -14,15 +15,18 @@ namespace {
 
 // Sonames matching the headers we compile against, each after the libraries it
 // needs, so the dynamic loader finds those already open under their sonames.
+// `bound` marks those we call into: from the system only they are opened,
+// and the loader brings in what they need from the system too.
 struct Library {
     const char* name;    // as in FW_LIBAV_FUNCTIONS
     const char* soname;
+    bool bound;
 };
 constexpr Library kLibraries[] = {
-    {"avutil", "libavutil.so.57"},     {"swresample", "libswresample.so.4"},
-    {"avcodec", "libavcodec.so.59"},   {"avformat", "libavformat.so.59"},
-    {"swscale", "libswscale.so.6"},    {"postproc", "libpostproc.so.56"},
-    {"avfilter", "libavfilter.so.8"},  {"avdevice", "libavdevice.so.59"},
+    {"avutil", "libavutil.so.57", true},      {"swresample", "libswresample.so.4", false},
+    {"avcodec", "libavcodec.so.59", true},    {"avformat", "libavformat.so.59", true},
+    {"swscale", "libswscale.so.6", true},     {"postproc", "libpostproc.so.56", false},
+    {"avfilter", "libavfilter.so.8", false},  {"avdevice", "libavdevice.so.59", false},
 };
 constexpr size_t kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
 
@@ -101,12 +105,18 @@ bool load(const std::string& folder, std::string* error)
     std::lock_guard lock(gMutex);
     if (gLoaded)
         return true;
+    // A folder that is there is the program's own copy and must be whole; an
+    // installation without one uses the system's libraries by soname.
+    std::error_code noFolder;
+    const bool own = std::filesystem::is_directory(folder, noFolder);
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     for (size_t i = 0; i < kLibraryCount; ++i) {
-        const std::string path = dir + kLibraries[i].soname;
-        if (std::string why; !wholeElfFile(path, &why))
+        if (!own && !kLibraries[i].bound)
+            continue;
+        const std::string path = own ? dir + kLibraries[i].soname : std::string(kLibraries[i].soname);
+        if (std::string why; own && !wholeElfFile(path, &why))
             return fail(error, "Cannot load " + path + ": " + why);
         gHandles[i] = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!gHandles[i]) {

@@ -1,7 +1,8 @@
 // Run-time binding of the FFmpeg libraries. The program compiles against the
 // libav* 5.1 headers but links none of them: load() opens the shared libraries
-// from the folder "LibAV" beside the program and resolves every function we
-// call, so a missing or broken folder is a clear failure, not a start-up crash.
+// from the folder "LibAV" beside the program (or the system's, for a package
+// that carries no such folder) and resolves every function we call, so broken
+// or missing libraries are a clear failure, not a start-up crash.
 #pragma once
 
 #include <string>
@@ -79,7 +80,8 @@ struct Api {
 };
 
 // Opens the FFmpeg libraries by soname from `folder` (dependencies first, each
-// RTLD_LOCAL) and resolves every function of Api. Idempotent: once it has
+// RTLD_LOCAL) and resolves every function of Api. When `folder` does not exist
+// the system's libraries of the same sonames are opened instead. Idempotent: once it has
 // succeeded it returns true at once. On failure nothing stays loaded and
 // `error` (when given) names the library or symbol that failed.
 bool load(const std::string& folder, std::string* error);

@@ -105,9 +105,10 @@ TEST_F(ClipTest, AClipWithoutDurationFailsAndCountsAsNotLoaded)
     EXPECT_FALSE(clip.loaded());
 }
 
-TEST_F(ClipTest, MissingOrBrokenLibrariesGiveTheLaunchError)
+TEST_F(ClipTest, BrokenLibrariesGiveTheLaunchError)
 {
-    // The libraries load once per process: each case runs in a fresh one.
+    // The libraries load once per process: the case runs in a fresh one.
+    // (Without a LibAV folder the system's libraries are used: see the decoder's tests.)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     namespace fs = std::filesystem;
     // The fresh process runs this body again and makes its own folder, which it removes before leaving.
@@ -117,17 +118,14 @@ TEST_F(ClipTest, MissingOrBrokenLibrariesGiveTheLaunchError)
     std::FILE* junk = std::fopen((dir / "LibAV" / "libavutil.so.57").c_str(), "w");
     std::fputs("junk", junk);
     std::fclose(junk);
-    for (const std::string& appDir : {dir.string() + "/nowhere/", dir.string() + "/"}) {
-        SCOPED_TRACE(appDir);
-        EXPECT_EXIT(
-            {
-                clip.appDir = appDir;
-                const fw::OpenResult r = open("counter-25fps-10s.mp4");
-                const bool ok = r.outcome == OpenOutcome::LaunchError && r.message == "Launch error, please reinstall." &&
-                                clip.sourcePath == fw::fixtures::path("counter-25fps-10s.mp4") && !clip.loaded();
-                fs::remove_all(dir);
-                _exit(ok ? 0 : 1);
-            },
-            testing::ExitedWithCode(0), "");
-    }
+    EXPECT_EXIT(
+        {
+            clip.appDir = dir.string() + "/";
+            const fw::OpenResult r = open("counter-25fps-10s.mp4");
+            const bool ok = r.outcome == OpenOutcome::LaunchError && r.message == "Launch error, please reinstall." &&
+                            clip.sourcePath == fw::fixtures::path("counter-25fps-10s.mp4") && !clip.loaded();
+            fs::remove_all(dir);
+            _exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

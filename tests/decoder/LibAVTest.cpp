@@ -43,8 +43,7 @@ TEST(LibAV, RefusesFoldersWithoutUsableLibraries)
     const fw::test::TempDir scratch;
     const fs::path empty = scratch.path() / "empty";
     fs::create_directories(empty);
-    expectRefused(scratch.path(), empty / "LibAV", "libavutil.so.57");  // folder missing
-    expectRefused(scratch.path(), empty, "libavutil.so.57");            // folder empty
+    expectRefused(scratch.path(), empty, "libavutil.so.57");  // folder empty
 
     // Every library but one present; the broken one is a text file.
     const fs::path broken = scratch.path() / "broken";
@@ -80,6 +79,33 @@ TEST(LibAV, LoadsTheBuiltFolderOnceAndResolvesEveryFunction)
     EXPECT_STREQ(api.av_get_pix_fmt_name(AV_PIX_FMT_YUV420P), "yuv420p");
     EXPECT_GT(api.sws_isSupportedInput(AV_PIX_FMT_YUV420P), 0);
     EXPECT_EQ(fw::libav::errorText(AVERROR_EOF), "End of file");
+}
+
+// A package carries no LibAV folder: the system's libraries of the same
+// sonames are bound instead, and nothing is taken from the build's copy.
+TEST(LibAV, WithoutAFolderBindsTheSystemsLibraries)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error;
+            bool ok = fw::libav::load("/nonexistent/LibAV", &error);
+            if (!ok)
+                std::fprintf(stderr, "%s\n", error.c_str());
+            const auto& api = fw::libav::api();
+            for (void* fn : {(void*)api.av_frame_alloc, (void*)api.avcodec_open2, (void*)api.avformat_open_input,
+                             (void*)api.sws_scale}) {
+                Dl_info info{};
+                const bool found = ok && dladdr(fn, &info) != 0;
+                const std::string file = found ? fs::weakly_canonical(info.dli_fname).string() : "";
+                if (!found || file.rfind("/usr/lib/", 0) != 0) {
+                    std::fprintf(stderr, "bound from '%s'\n", file.c_str());
+                    ok = false;
+                }
+            }
+            _exit(ok && api.av_get_pix_fmt("bgra") == AV_PIX_FMT_BGRA ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(LibAV, ScalesThroughTheLoadedSwscale)
