@@ -1,13 +1,16 @@
 #include "app/core/SetupIni.h"
 
+#include "platform/imaging/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -94,15 +97,19 @@ void setValue(QStringList& lines, const QString& key, const QString& value)
     lines.insert(sectionEnd, entry);
 }
 
+// Through the checked writer: QSaveFile::commit() can report success after a
+// write that failed for a full disk.
 bool writeWhole(const std::string& path, const QStringList& lines)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
+    if (path.empty())
         return false;
-    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size())
+    const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    try {
+        imaging::writeFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+        return true;
+    } catch (const std::exception&) {
         return false;
-    return file.commit();
+    }
 }
 
 bool exists(const std::string& path) { return !path.empty() && QFileInfo(QString::fromStdString(path)).isFile(); }
@@ -112,7 +119,8 @@ bool exists(const std::string& path) { return !path.empty() && QFileInfo(QString
 SetupIniPlaces setupIniPlaces(const std::string& appDir, const std::string& userConfigFolder)
 {
     SetupIniPlaces places;
-    places.programCopy = appDir + "Setup.ini";
+    if (!appDir.empty())
+        places.programCopy = appDir + "Setup.ini";
     if (!userConfigFolder.empty())
         places.userCopy = userConfigFolder + "/Setup.ini";
     return places;

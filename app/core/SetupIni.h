@@ -2,8 +2,10 @@
 // The file sits beside the program; when the program's folder cannot be
 // written (an installation into a system folder run by an ordinary user) a
 // copy in the user's configuration folder takes over, and is preferred from
-// then on. Writes replace the file in one step, so a crash never leaves half
-// of one; a missing, empty or unreadable file gives the defaults.
+// then on. A package's program folder is the system's, so there only the
+// user's copy is used, even for root. Writes replace the file in one step, so
+// a crash or a full disk never leaves half of one; a missing, empty or
+// unreadable file gives the defaults.
 #pragma once
 
 #include <string>
@@ -19,12 +21,13 @@ struct OutputSettings {
 };
 
 struct SetupIniPlaces {
-    std::string programCopy;  // beside the program
+    std::string programCopy;  // beside the program; empty when the program's folder is not ours to write
     std::string userCopy;     // in the user's configuration folder; empty when there is none
 };
 
-// appDir ends in a separator; userConfigFolder is the program's own folder
-// inside the user's configuration folder (empty when unknown).
+// appDir ends in a separator (empty: no copy beside the program);
+// userConfigFolder is the program's own folder inside the user's configuration
+// folder (empty when unknown).
 SetupIniPlaces setupIniPlaces(const std::string& appDir, const std::string& userConfigFolder);
 
 OutputSettings readOutputSettings(const SetupIniPlaces& places);

@@ -1,5 +1,6 @@
 #include "app/windows/MainWindow.h"
 
+#include "app/core/ProgramFolder.h"
 #include "app/windows/FrameImage.h"
 #include "app/windows/HelpFile.h"
 #include "platform/shell/DesktopOpen.h"
@@ -337,7 +338,7 @@ void MainWindow::onExitClicked() { close(); }
 
 void MainWindow::onHelpClicked()
 {
-    const QString file = findHelpFile(appDir);
+    const QString file = findHelpFile(QString::fromStdString(dataFolder(appDir.toStdString())));
     if (file.isEmpty())
         return;
     if (!helpViewer_)

@@ -149,7 +149,9 @@ OutputWindow::OutputWindow(QWidget* parent) : BorderlessDialog(parent)
     progressGauge->setValue(0);
     progressGauge->setTextVisible(false);
 
-    setSettingsFolders(QString::fromStdString(programFolder()),
+    // A packaged program's folder belongs to the system: its settings live with the user only.
+    const std::string appDir = programFolder();
+    setSettingsFolders(packagedDataFolder(appDir).empty() ? QString::fromStdString(appDir) : QString(),
                        shell::configFolder().isEmpty() ? QString()
                                                        : shell::configFolder() + QStringLiteral("/Framewright"));
     applyDestinationRule();
@@ -508,9 +510,12 @@ void OutputWindow::saveSettings()
         return;
     settingsWarned_ = true;
     const auto quoted = [](const std::string& path) { return "\"" + QString::fromStdString(path) + "\""; };
-    QString text = QStringLiteral("The output settings could not be saved: ") + quoted(settingsPlaces_.programCopy);
-    text += settingsPlaces_.userCopy.empty() ? QStringLiteral(" cannot be written.")
-                                             : " and " + quoted(settingsPlaces_.userCopy) + " cannot be written.";
+    QStringList places;
+    for (const std::string& place : {settingsPlaces_.programCopy, settingsPlaces_.userCopy})
+        if (!place.empty())
+            places << quoted(place);
+    const QString text = QStringLiteral("The output settings could not be saved: ") +
+                         places.join(QStringLiteral(" and ")) + QStringLiteral(" cannot be written.");
     QMessageBox::warning(this, QStringLiteral("Framewright"), text);
 }
 

@@ -1,3 +1,4 @@
+#include "app/core/ProgramFolder.h"
 #include "app/windows/HelpFile.h"
 #include "app/windows/Startup.h"
 #include "platform/imaging/Interrupt.h"
@@ -14,7 +15,7 @@ namespace {
 int runHelpViewer(QApplication& app)
 {
     fw::prepareApplication(app);
-    const QString file = fw::findHelpFile(QCoreApplication::applicationDirPath());
+    const QString file = fw::findHelpFile(QString::fromStdString(fw::dataFolder(fw::programFolder())));
     fw::ui::HelpViewer viewer;
     if (file.isEmpty() || !viewer.openFile(file)) {
         QMessageBox::warning(nullptr, QStringLiteral("Framewright"),

@@ -146,6 +146,29 @@ TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
     EXPECT_EQ(readText(places.userCopy), "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=6\n");
 }
 
+// A packaged program's folder is the system's: even root, who could write
+// there, keeps the settings in the user's folder only, and a failure names
+// that place alone.
+TEST_F(OutputWindowTest, APackagedProgramKeepsItsSettingsWithTheUser)
+{
+    const SetupIniPlaces places = setupIniPlaces("", settings.file("user"));
+    EXPECT_EQ(places.programCopy, "");
+    OutputSettings s;
+    s.outputFormat = 7;
+    EXPECT_EQ(writeOutputSettings(places, s), places.userCopy);
+    EXPECT_EQ(readOutputSettings(places).outputFormat, 7);
+
+    writeText(settings.file("blocked"), "");
+    appDir = "";
+    userDir = settings.file("blocked") + "/Framewright";
+    TRUN_FORM& w = makeWindow();
+    showActive(w);
+    MessageAnswerer answerer;
+    click(w.VekButton1);
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], "The output settings could not be saved: \"" + userDir + "/Setup.ini\" cannot be written.");
+}
+
 TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
 {
     OutputWindow& w = makeWindow();

@@ -1,6 +1,8 @@
+#include "app/core/ProgramFolder.h"
 #include "app/windows/HelpFile.h"
 #include "app/windows/ProductAddresses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,6 +65,25 @@ TEST(HelpFile, IsFoundWhateverTheLetterCase)
             EXPECT_EQ(found, dir.filePath(QLatin1String(c.present))) << c.present;
         else
             EXPECT_TRUE(found.isEmpty()) << c.present;
+    }
+}
+
+// The installer puts the help file beside the program; a package puts the
+// program in PREFIX/bin and the help file in PREFIX/share/framewright.
+TEST(HelpFile, IsFoundInTheFolderOfTheProgramsLayout)
+{
+    for (const bool packaged : {false, true}) {
+        QTemporaryDir dir;
+        const QString bin = dir.filePath(QStringLiteral("usr/bin/"));
+        const QString share = dir.filePath(QStringLiteral("usr/share/framewright/"));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        if (packaged)
+            ASSERT_TRUE(QDir().mkpath(share));
+        const QString data = QString::fromStdString(fw::dataFolder(bin.toStdString()));
+        EXPECT_EQ(data, packaged ? share : bin) << packaged;
+        EXPECT_EQ(fw::packagedDataFolder(bin.toStdString()).empty(), !packaged);
+        write(data + QStringLiteral("Framewright HELP.CHM"), "ITSF");
+        EXPECT_EQ(fw::findHelpFile(data), data + QStringLiteral("Framewright HELP.CHM")) << packaged;
     }
 }
 
