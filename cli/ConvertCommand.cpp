@@ -58,7 +58,8 @@ void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& 
     if (wall)
         total = std::min(total, clip.wallRows * clip.wallCols);
     const OutputNameParts parts =
-        outputNameParts(clip.sourcePath, r.output.toFolder, r.output.folder, outputExtension(r.output.format));
+        outputNameParts(clip.sourcePath, r.output.toFolder, r.output.folder, outputExtension(r.output.format),
+                        r.output.fileName);
     std::printf("Range %s to %s, %d image(s) at %s x %s, step %.3g frames\n", longTimeText(clip.rangeStartUs).c_str(),
                 longTimeText(clip.rangeEndUs).c_str(), total, std::to_string(clip.outputWidth).c_str(),
                 std::to_string(clip.outputHeight).c_str(), double(rule.step()));
@@ -84,28 +85,16 @@ void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& 
         std::printf("Output: %s\n", outputName(parts, false, 0, total).c_str());
 }
 
-int convert(const std::vector<std::string>& args)
+// One video of the request: 0 when it went well, 1 when it failed.
+int convertOne(const ConvertRequest& r, const std::string& input)
 {
-    std::string error;
-    const auto request = parseConvertArguments(args, error);
-    if (!request) {
-        std::fprintf(stderr, "framewright-cli convert: %s\nRun 'framewright-cli convert --help' for the options.\n",
-                     error.c_str());
-        return 2;
-    }
-    const ConvertRequest& r = *request;
-    if (r.help) {
-        std::fputs(kConvertHelp, stdout);
-        return 0;
-    }
-
     FfmpegDecoder decoder;
     ClipState clip;
     clip.appDir = programFolder();
     VideoSource source(decoder, clip);
-    const OpenResult opened = openVideo(source, r.input);
+    const OpenResult opened = openVideo(source, input);
     if (!opened.opened()) {
-        std::fprintf(stderr, "%s: %s\n", r.input.c_str(), plainText(opened.message).c_str());
+        std::fprintf(stderr, "%s: %s\n", input.c_str(), plainText(opened.message).c_str());
         if (!opened.decoderError.empty())
             std::fprintf(stderr, "  (%s)\n", opened.decoderError.c_str());
         return 1;
@@ -197,6 +186,26 @@ int convert(const std::vector<std::string>& args)
         return summary.skipped ? 0 : 1;
     }
     return 0;
+}
+
+int convert(const std::vector<std::string>& args)
+{
+    std::string error;
+    const auto request = parseConvertArguments(args, error);
+    if (!request) {
+        std::fprintf(stderr, "framewright-cli convert: %s\nRun 'framewright-cli convert --help' for the options.\n",
+                     error.c_str());
+        return 2;
+    }
+    if (request->help) {
+        std::fputs(kConvertHelp, stdout);
+        return 0;
+    }
+    // Each video in turn; one that fails does not stop the others.
+    int status = 0;
+    for (const std::string& input : request->inputs)
+        status = std::max(status, convertOne(*request, input));
+    return status;
 }
 
 const CommandRegistrar registrar("convert", "turn a stretch of a video into an animated GIF, stills or a TV wall",

@@ -2,24 +2,27 @@
 
 #include "app/core/Effects.h"
 #include "app/core/NumberText.h"
+#include "app/core/OutputNaming.h"
 #include "app/core/Rounding.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
 namespace fw::cli {
 
-const char* const kConvertHelp = R"(Usage: framewright-cli convert VIDEO [OPTIONS]
+const char* const kConvertHelp = R"(Usage: framewright-cli convert VIDEO... [OPTIONS]
 
-Turns a stretch of VIDEO into an animated GIF (the default), still images or
-a TV wall. Output goes beside the video unless --out-dir is given, named after
-the video: clip.gif, or clip00.jpg, clip01.jpg ... for stills. A VIDEO whose
-name starts with "--" follows a lone "--", after the options.
+Turns a stretch of each VIDEO, in turn, into an animated GIF (the default),
+still images or a TV wall. Output goes beside the video unless -o or --out-dir
+says otherwise, named after the video: clip.gif, or clip00.jpg, clip01.jpg ...
+for stills. A VIDEO whose name starts with "-" follows a lone "--", after the
+options.
 
 Range and sampling:
   --start TIME          where the range starts (hh:mm:ss, hh:mm:ss.zzz or seconds; default 0)
@@ -38,6 +41,11 @@ Size and look:
 Output:
   --format NAME         animated-gif | still-gif | jpeg | bmp | tga | tiff | pcx | png | ico
                         (default animated-gif)
+  -o, --output FILE     the file to write. For stills a pattern with the number's place:
+                        frame%03d.png (three digits), frame%d.png (as it is). The format
+                        follows the name's extension unless --format is given. A folder
+                        (one that exists, or a name ending in "/") works as --out-dir.
+                        With several videos only a folder can be given.
   --out-dir DIR         write into DIR (created if missing; one level)
   --colors NAME         animated GIF colours: best | windows256 | netscape216 | grayscale |
                         windows20 | gray4 | mono (default best)
@@ -164,8 +172,9 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         effects[key(name)] = name;
 
     bool optionsEnded = false;  // after "--" every word is a file, even one that starts with "--"
+    bool formatGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
             continue;
@@ -174,12 +183,12 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             r.help = true;
             return r;
         }
-        if (optionsEnded || a.rfind("--", 0) != 0) {
-            if (!r.input.empty())
-                return fail("more than one video given: '" + r.input + "' and '" + a + "'");
-            r.input = a;
+        if (optionsEnded || a.rfind("-", 0) != 0 || a == "-") {
+            r.inputs.push_back(a);
             continue;
         }
+        if (a == "-o")  // the one short option with a value, as ffmpeg and gifski take it
+            a = "--output";
         // Flags without a value.
         if (a == "--no-constrain") { r.constrainProportion = false; continue; }
         if (a == "--tv-wall") { r.layout = WallLayout::TVWall; continue; }
@@ -192,7 +201,7 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
 
         static const std::set<std::string> valued = {
             "--start", "--end", "--ips", "--width", "--height", "--filter", "--effect", "--rows", "--cols",
-            "--space", "--format", "--out-dir", "--colors", "--delay", "--cycle", "--jpeg-quality",
+            "--space", "--format", "--output", "--out-dir", "--colors", "--delay", "--cycle", "--jpeg-quality",
             "--bmp-colors", "--tga-colors", "--tiff-colors", "--tiff-compression", "--icon-size",
             "--icon-colors", "--icon-transparent"};
         if (!valued.count(a))
@@ -237,6 +246,17 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             if (!f)
                 return fail(bad);
             r.output.format = *f;
+            formatGiven = true;
+        } else if (a == "--output") {
+            if (v.empty())
+                return fail("--output needs a file name");
+            std::error_code notThere;
+            if (v.back() == '/' || std::filesystem::is_directory(v, notThere)) {
+                r.output.toFolder = true;
+                r.output.folder = v;
+            } else {
+                r.output.fileName = v;
+            }
         } else if (a == "--out-dir") {
             if (v.empty())
                 return fail("--out-dir needs a folder");
@@ -298,8 +318,25 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             r.output.still.iconTransparentColor = Color(rgb);
         }
     }
-    if (r.input.empty())
+    if (r.inputs.empty())
         return fail("no video given");
+    if (const std::string& name = r.output.fileName; !name.empty()) {
+        if (r.output.toFolder)
+            return fail("-o names the file and --out-dir the folder: give one of them");
+        if (r.inputs.size() > 1)
+            return fail("with several videos -o names a folder (end it with \"/\"): '" + name + "' is a file");
+        const size_t dot = name.find_last_of('.');
+        if (!formatGiven && dot != std::string::npos && name.find('/', dot) == std::string::npos)
+            if (const auto f = pick(name.substr(dot + 1), formats))
+                r.output.format = *f;
+        const int places = namePatternPlaces(name);
+        if (places < 0 || places > 1)
+            return fail("invalid name '" + name + "' for -o: use %d or %03d once for the number, %% for a percent sign");
+        const bool stills = r.output.format != OutputFormat::AnimatedGif && r.layout == WallLayout::General;
+        if (stills && places == 0)
+            return fail("-o for still images needs the number's place, as in frame%03d." +
+                        std::string(outputExtension(r.output.format)) + ", or a folder");
+    }
     if (r.startUs && r.endUs && *r.endUs <= *r.startUs)
         return fail("--end must be after --start");
     return r;

@@ -14,7 +14,7 @@
 namespace fw::cli {
 
 struct ConvertRequest {
-    std::string input;
+    std::vector<std::string> inputs;  // converted in turn
     std::optional<int64_t> startUs, endUs;  // the whole clip when absent
     double imagesPerSecond = 1;
     std::optional<int> width, height;      // the video's size when absent
@@ -23,7 +23,7 @@ struct ConvertRequest {
     std::string effectName = "None";
     WallLayout layout = WallLayout::General;
     int rows = 5, cols = 5, space = 8;
-    OutputChoices output;
+    OutputChoices output;  // -o sets output.fileName, or the folder when it names one
     OverwritePolicy overwrite = OverwritePolicy::Ask;
     bool dryRun = false;
     bool quiet = false;

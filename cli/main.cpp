@@ -15,7 +15,7 @@ std::vector<Command>& commands()
 static void usage()
 {
     std::printf("framewright-cli: turns a stretch of a video into an animated GIF, stills or TV walls.\n\n"
-                "Usage: framewright-cli COMMAND [OPTIONS]\n\nCommands:\n");
+                "Usage: framewright-cli COMMAND [OPTIONS]\n       framewright-cli --version\n\nCommands:\n");
     auto list = fw::cli::commands();
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const auto& c : list)
@@ -29,6 +29,10 @@ int main(int argc, char** argv)
         !std::strcmp(argv[1], "help")) {
         usage();
         return argc < 2 ? 2 : 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("framewright-cli %s\n", FW_VERSION);
+        return 0;
     }
     for (const auto& c : fw::cli::commands()) {
         if (!std::strcmp(argv[1], c.name))

@@ -242,7 +242,8 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     const bool animated = choices.format == OutputFormat::AnimatedGif;
     const bool wallLayout = clip_.wallLayout == WallLayout::TVWall;
     const OutputNameParts nameParts =
-        outputNameParts(clip_.sourcePath, choices.toFolder, choices.folder, outputExtension(choices.format));
+        outputNameParts(clip_.sourcePath, choices.toFolder, choices.folder, outputExtension(choices.format),
+                        choices.fileName);
 
     clip_.rangeSeconds = clip_.currentRangeSeconds();
     clip_.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip_));

@@ -36,6 +36,7 @@ int loopSettingForCycle(int item);
 struct OutputChoices {
     bool toFolder = false;        // "To Folder " rather than "Original Image Folder"
     std::string folder;           // the folder field
+    std::string fileName;         // the converter's -o: a name or pattern (OutputNaming.h); empty: the video's
     OutputFormat format = OutputFormat::AnimatedGif;
     int colorReduction = 0;       // item of kColorReductionItems
     bool dither = true;           // "Dither Color"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -181,4 +183,96 @@ TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
         EXPECT_EQ(std::distance(fs::directory_iterator(g.dir.file("cli")), fs::directory_iterator()),
                   std::ptrdiff_t(fromWindow.size()));
     }
+}
+
+namespace {
+
+// What ffprobe makes of a file: its codec, or "" when it cannot read it.
+std::string codecOf(const std::string& file)
+{
+    std::string codec = runCommand("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 " + quoted(file));
+    while (!codec.empty() && std::isspace(static_cast<unsigned char>(codec.back())))
+        codec.pop_back();
+    return codec;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// -o names the file (the format following its extension), a pattern for
+// stills, or a folder; nothing else is written.
+TEST(ConvertCommand, OutputGoesWhereDashOSays)
+{
+    struct Case {
+        std::string options;  // {} stands for the scratch folder
+        std::vector<std::string> files;
+        std::string codec;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"-o {}/out.gif", {"out.gif"}, "gif"},
+             {"--output {}/anim", {"anim"}, "gif"},
+             {"-o {}/f%03d.png", {"f000.png", "f001.png", "f002.png"}, "png"},
+             {"-o {}/still-%d.gif --format still-gif", {"still-0.gif", "still-1.gif", "still-2.gif"}, "gif"},
+             {"-o {}/wall.jpg --tv-wall --rows 2 --cols 2", {"wall.jpg"}, "mjpeg"},
+             {"-o {}/sub/ --format bmp", {"sub/counter-25fps-10s0.bmp", "sub/counter-25fps-10s1.bmp",
+                                           "sub/counter-25fps-10s2.bmp"}, "bmp"},
+         }) {
+        TempDir dir;
+        std::string options = c.options;
+        options.replace(options.find("{}"), 2, dir.path().string());
+        const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --quiet " + options);
+        ASSERT_EQ(run.status, 0) << options << "\n" << run.output;
+        EXPECT_EQ(filesIn(dir.path()), c.files) << options;
+        for (const std::string& file : c.files) {
+            EXPECT_EQ(codecOf(dir.file(file)), c.codec) << file;
+            EXPECT_NE(run.output.find(dir.file(file)), std::string::npos) << run.output;
+        }
+    }
+    // The animated GIF holds every image of the range.
+    TempDir dir;
+    ASSERT_EQ(cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --ips 2 --quiet -o " +
+                  quoted(dir.file("out.gif"))).status, 0);
+    EXPECT_EQ(std::stoi(runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 " +
+                                   quoted(dir.file("out.gif")))), 5);
+}
+
+// Several videos are converted in turn, each output beside its video (or in
+// the folder -o names); one that cannot be read fails the call but not the others.
+TEST(ConvertCommand, ConvertsSeveralVideosInTurn)
+{
+    TempDir dir;
+    fs::copy_file(fixture("counter-25fps-10s.mp4"), dir.file("one.mp4"));
+    fs::copy_file(fixture("counter-25fps-17s.mp4"), dir.file("two.mp4"));
+    fs::copy_file(fixture("text.avi"), dir.file("broken.avi"));
+    const std::string one = quoted(dir.file("one.mp4")), two = quoted(dir.file("two.mp4"));
+
+    CliRun run = cli("convert " + one + " " + two + " --end 1 --quiet");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"broken.avi", "one.gif", "one.mp4", "two.gif", "two.mp4"}));
+    EXPECT_EQ(codecOf(dir.file("one.gif")), "gif");
+    EXPECT_EQ(codecOf(dir.file("two.gif")), "gif");
+
+    run = cli("convert " + one + " " + quoted(dir.file("broken.avi")) + " " + two +
+              " --end 1 --quiet --format png -o " + quoted(dir.file("out") + "/"));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("broken.avi: Can not be recognize the video format!"), std::string::npos) << run.output;
+    EXPECT_EQ(filesIn(dir.file("out")),
+              (std::vector<std::string>{"one0.png", "one1.png", "two0.png", "two1.png"}));
+}
+
+TEST(ConvertCommand, TellsItsVersion)
+{
+    const CliRun run = cli("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("framewright-cli ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find_first_of("0123456789"), std::string::npos) << run.output;
 }

@@ -20,7 +20,7 @@ TEST(ConvertOptions, DefaultsAreTheWindowsDefaults)
 {
     const auto r = parse({"v.mp4"});
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->input, "v.mp4");
+    EXPECT_EQ(r->inputs, std::vector<std::string>{"v.mp4"});
     EXPECT_EQ(r->imagesPerSecond, 1);
     EXPECT_EQ(r->filter, ResizeFilter::Sharpen);
     EXPECT_EQ(r->effectName, "None");
@@ -43,13 +43,11 @@ TEST(ConvertOptions, DefaultsAreTheWindowsDefaults)
 
 TEST(ConvertOptions, AfterADoubleDashEveryWordIsTheVideo)
 {
-    const auto r = parse({"--ips", "2", "--", "--odd name.mp4"});
+    const auto r = parse({"a.mp4", "--ips", "2", "--", "--odd name.mp4", "-o", "--help"});
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->input, "--odd name.mp4");
+    EXPECT_EQ(r->inputs, (std::vector<std::string>{"a.mp4", "--odd name.mp4", "-o", "--help"}));
     EXPECT_EQ(r->imagesPerSecond, 2);
-    std::string error;
-    EXPECT_FALSE(parse({"--", "a.mp4", "--help"}, &error));
-    EXPECT_NE(error.find("more than one video"), std::string::npos) << error;
+    EXPECT_FALSE(r->help);
 }
 
 TEST(ConvertOptions, EveryChoiceIsTaken)
@@ -90,7 +88,7 @@ TEST(ConvertOptions, EveryChoiceIsTaken)
     EXPECT_EQ(r->output.still.iconTransparentColor, makeColor(255, 128, 0));
     EXPECT_EQ(r->overwrite, OverwritePolicy::Yes);
     EXPECT_TRUE(r->dryRun);
-    EXPECT_EQ(r->input, "clip.avi");
+    EXPECT_EQ(r->inputs, std::vector<std::string>{"clip.avi"});
 }
 
 TEST(ConvertOptions, MistakesAreNamed)
@@ -98,7 +96,15 @@ TEST(ConvertOptions, MistakesAreNamed)
     struct Case { std::vector<std::string> args; const char* error; };
     for (const Case& c : std::vector<Case>{
              {{}, "no video given"},
-             {{"a.mp4", "b.mp4"}, "more than one video"},
+             {{"a.mp4", "-x"}, "unknown option -x"},
+             {{"a.mp4", "-o"}, "--output needs a value"},
+             {{"a.mp4", "-o", "out.gif", "--out-dir", "d"}, "give one of them"},
+             {{"a.mp4", "b.mp4", "-o", "out.gif"}, "with several videos -o names a folder"},
+             {{"a.mp4", "-o", "frame.png"}, "needs the number's place, as in frame%03d.png"},
+             {{"a.mp4", "--format", "jpeg", "-o", "x"}, "needs the number's place, as in frame%03d.jpg"},
+             {{"a.mp4", "-o", "f%d-%d.png"}, "invalid name 'f%d-%d.png'"},
+             {{"a.mp4", "-o", "f%s.png"}, "invalid name 'f%s.png'"},
+             {{"a.mp4", "-o", "f%010d.png"}, "invalid name"},
              {{"a.mp4", "--bogus"}, "unknown option --bogus"},
              {{"a.mp4", "--ips"}, "--ips needs a value"},
              {{"a.mp4", "--ips", "0"}, "invalid value '0' for --ips"},
@@ -114,6 +120,39 @@ TEST(ConvertOptions, MistakesAreNamed)
         std::string error;
         EXPECT_FALSE(parse(c.args, &error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// -o names the file, a pattern with the number's place for stills, or a
+// folder; the name's extension chooses the format unless --format does.
+TEST(ConvertOptions, OutputNamesTheFileOrTheFolder)
+{
+    struct Case {
+        std::vector<std::string> args;
+        OutputFormat format;
+        std::string fileName;
+        std::string folder;  // set: -o named a folder
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"a.mp4", "-o", "out.gif"}, OutputFormat::AnimatedGif, "out.gif", ""},
+             {{"a.mp4", "--output", "/tmp/x/out.GIF"}, OutputFormat::AnimatedGif, "/tmp/x/out.GIF", ""},
+             {{"a.mp4", "-o", "anim"}, OutputFormat::AnimatedGif, "anim", ""},
+             {{"a.mp4", "-o", "f%03d.png"}, OutputFormat::Png, "f%03d.png", ""},
+             {{"a.mp4", "-o", "100%%-%d.jpeg"}, OutputFormat::Jpeg, "100%%-%d.jpeg", ""},
+             {{"a.mp4", "--format", "bmp", "-o", "f%d.png"}, OutputFormat::Bmp, "f%d.png", ""},
+             {{"a.mp4", "-o", "wall.png", "--tv-wall"}, OutputFormat::Png, "wall.png", ""},
+             {{"a.mp4", "-o", "wall%d.tif", "--rows", "2"}, OutputFormat::Tiff, "wall%d.tif", ""},
+             {{"a.mp4", "-o", "out/"}, OutputFormat::AnimatedGif, "", "out/"},
+             {{"a.mp4", "b.mp4", "-o", "/tmp", "--format", "png"}, OutputFormat::Png, "", "/tmp"},
+             {{"a.mp4", "-o", "dir.v2/clip"}, OutputFormat::AnimatedGif, "dir.v2/clip", ""},
+         }) {
+        std::string error;
+        const auto r = parse(c.args, &error);
+        ASSERT_TRUE(r) << c.args[2] << ": " << error;
+        EXPECT_EQ(r->output.format, c.format) << c.args[2];
+        EXPECT_EQ(r->output.fileName, c.fileName);
+        EXPECT_EQ(r->output.toFolder, !c.folder.empty());
+        EXPECT_EQ(r->output.folder, c.folder);
     }
 }
 

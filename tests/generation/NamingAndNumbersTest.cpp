@@ -28,6 +28,24 @@ TEST(OutputNaming, FolderAndBaseFollowTheDestinationChoice)
         EXPECT_EQ(outputName(outputNameParts(c.source, c.toFolder, c.folder, "png"), false, 0, 1), c.name) << c.source;
 }
 
+// A name chosen on the converter's command line replaces folder and base;
+// its number place takes the image's number, padded only as it asks.
+TEST(OutputNaming, AChosenNameIsFilledInWithTheNumber)
+{
+    struct Case { const char* pattern; long long u; const char* name; int places; };
+    for (const Case c : {Case{"/o/f%d.png", 7, "/o/f7.png", 1}, Case{"/o/f%03d.png", 7, "/o/f007.png", 1},
+                         Case{"f%02d.png", 123, "f123.png", 1}, Case{"100%%_%d.jpg", 4, "100%_4.jpg", 1},
+                         Case{"out.gif", 0, "out.gif", 0}, Case{"a%%d.gif", 0, "a%d.gif", 0},
+                         Case{"wall%d.png", 0, "wall0.png", 1}}) {
+        EXPECT_EQ(namePatternPlaces(c.pattern), c.places) << c.pattern;
+        const OutputNameParts parts = outputNameParts("/v/clip.avi", true, "/ignored", "png", c.pattern);
+        EXPECT_EQ(outputName(parts, true, c.u, 1000), c.name) << c.pattern;
+    }
+    for (const char* bad : {"f%", "f%s.png", "f%3d.png", "f%00d.png", "f%010d.png", "%"})
+        EXPECT_EQ(namePatternPlaces(bad), -1) << bad;
+    EXPECT_EQ(namePatternPlaces("%d%d"), 2);
+}
+
 TEST(NumberText, ReadsPlainDecimalsOnly)
 {
     struct Case { const char* text; double value; bool ok; };
