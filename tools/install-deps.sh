@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   # GUI
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core fonts-liberation2
+  # the package: its icons' SVG, and the checks of it
+  qt6-svg-dev dpkg-dev lintian appstream desktop-file-utils
   # video decoding (headers to compile against, libraries to lay into LibAV/)
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libavdevice-dev libavfilter-dev libpostproc-dev
