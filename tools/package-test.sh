@@ -113,8 +113,12 @@ echo "help shown from the desktop entry's help action"
 apt_get remove framewright >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get remove"; }
 installed && fail "still installed"
 snapshot >"$work/after"
-if ! diff "$work/before" "$work/after" >"$work/left"; then
-  cat "$work/left"
-  fail "the disk differs after apt-get remove"
-fi
+# Files that came and stayed belong to packages apt-get brought in for ours, if any;
+# none may belong to no package.
+comm -13 "$work/before" "$work/after" | while read -r path; do
+  dpkg -S "$path" >/dev/null 2>&1 || echo "$path"
+done >"$work/left"
+[ ! -s "$work/left" ] || { cat "$work/left"; fail "files left after apt-get remove"; }
+gone=$(comm -23 "$work/before" "$work/after")
+[ -z "$gone" ] || { echo "$gone"; fail "files gone after apt-get remove"; }
 echo "removed: nothing of the package is left"
