@@ -42,7 +42,8 @@ Output:
   --format NAME         animated-gif | still-gif | jpeg | bmp | tga | tiff | pcx | png | ico
                         (default animated-gif)
   -o, --output FILE     the file to write. For stills a pattern with the number's place:
-                        frame%03d.png (three digits), frame%d.png (as it is). The format
+                        frame%03d.png (three digits), frame%d.png (as it is); an animated
+                        GIF or a TV wall is number 0, should its name have a place. The format
                         follows the name's extension unless --format is given. A folder
                         (one that exists, or a name ending in "/") works as --out-dir.
                         With several videos only a folder can be given.
