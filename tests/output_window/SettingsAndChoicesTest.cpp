@@ -161,10 +161,10 @@ TEST_F(OutputWindowTest, APackagedProgramKeepsItsSettingsWithTheUser)
     writeText(settings.file("blocked"), "");
     appDir = "";
     userDir = settings.file("blocked") + "/Framewright";
-    TRUN_FORM& w = makeWindow();
+    OutputWindow& w = makeWindow();
     showActive(w);
     MessageAnswerer answerer;
-    click(w.VekButton1);
+    click(w.generateButton);
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "The output settings could not be saved: \"" + userDir + "/Setup.ini\" cannot be written.");
 }
