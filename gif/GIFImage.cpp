@@ -167,7 +167,10 @@ void WriteFrame(TStream& stream, const TGIFSubImage& frame, int largestBits)
         writeColorTable(stream, local);
     const int bits = local.Empty() ? largestBits : local.BitsPerPixel();
     const int limit = local.Empty() ? 1 << largestBits : local.ColorCount();
-    EncodeImageData(stream, bits, limit, frame.PixelData.data(), frame.Width(), frame.Height());
+    const TGIFColorMap& colors = frame.ActiveColorMap();
+    const TLossyColors lossy{frame.Image().LossyStrength, colors.Colors(), colors.ColorCount(),
+                             frame.TransparentIndexOrNone()};
+    EncodeImageData(stream, bits, limit, frame.PixelData.data(), frame.Width(), frame.Height(), lossy);
 }
 
 uint8_t ScreenPackedFields(const TGIFColorMap& global, int largestBits)

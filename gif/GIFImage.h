@@ -74,6 +74,8 @@ public:
     int QuantizeBits;
     TDitherKind DitherKind;
     TEncoderKind EncoderKind;
+    // Lossy LZW strength, 0 (exact) to MaxLossyStrength; see LZWEncoder.h.
+    int LossyStrength = 0;
     TProgressEvent OnProgress;
     TWarningEvent OnWarning;
 

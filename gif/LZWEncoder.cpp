@@ -4,6 +4,7 @@
 #include "gif/GIFTypes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -30,6 +31,43 @@ inline uint32_t startSlot(uint32_t key)
     return (key * 2654435761u) >> (32 - TableBits);
 }
 
+// For each colour index, the other indices close enough to stand in for it,
+// nearest first.
+class NearColors {
+public:
+    explicit NearColors(const TLossyColors& lossy)
+    {
+        const int n = std::clamp(lossy.ColorCount, 0, 256);
+        const double bound = LossyColorBound(lossy.Strength);
+        const double bound2 = bound * bound;
+        std::vector<std::pair<int, int>> near;
+        for (int a = 0; a < 256; ++a) {
+            begin_[size_t(a)] = uint32_t(list_.size());
+            near.clear();
+            for (int b = 0; a < n && a != lossy.TransparentIndex && b < n; ++b) {
+                if (b == a || b == lossy.TransparentIndex)
+                    continue;
+                const Rgb x = lossy.Colors[a], y = lossy.Colors[b];
+                const int dr = x.r - y.r, dg = x.g - y.g, db = x.b - y.b;
+                const int d2 = dr * dr + dg * dg + db * db;
+                if (d2 <= bound2)
+                    near.emplace_back(d2, b);
+            }
+            std::stable_sort(near.begin(), near.end());
+            for (const auto& [d2, b] : near)
+                list_.push_back(uint8_t(b));
+        }
+        begin_[256] = uint32_t(list_.size());
+    }
+
+    const uint8_t* begin(unsigned index) const { return list_.data() + begin_[index]; }
+    const uint8_t* end(unsigned index) const { return list_.data() + begin_[index + 1]; }
+
+private:
+    std::array<uint32_t, 257> begin_{};
+    std::vector<uint8_t> list_;
+};
+
 // The encoder keeps its whole state in locals while it runs, so the hot loop
 // stays in registers; codes are packed into one buffer and cut into
 // 255-byte sub-blocks afterwards, which gives the stream the same bytes as
@@ -47,7 +85,10 @@ public:
     int MinimumCodeSize() const { return bitsPerPixel_; }
 
     // The packed code stream of the pixels (just the end code for none).
-    std::vector<uint8_t> Compress(const uint8_t* pixels, size_t count)
+    // With `near`, a string the table lacks is looked for again with each
+    // stand-in for its last pixel before the run ends.
+    template <bool Lossy>
+    std::vector<uint8_t> Compress(const uint8_t* pixels, size_t count, const NearColors* near)
     {
         // At most one code of 12 bits per pixel, plus clears, end and slack
         // for the 4-byte stores.
@@ -107,7 +148,20 @@ public:
                 // outcomes run without a branch: a miss writes the prefix
                 // code and takes the empty slot the lookup stopped at; a hit
                 // writes nothing and stores its slot back unchanged.
-                const bool miss = (slot >> 12) != key;
+                bool miss = (slot >> 12) != key;
+                if constexpr (Lossy) {
+                    for (const uint8_t* c = near->begin(p); miss && c != near->end(p); ++c) {
+                        const uint32_t nearKey = (prefix << 8) | *c;
+                        uint32_t nh = startSlot(nearKey);
+                        while ((table[nh] >> 12) != nearKey && (table[nh] >> 12) != EmptyKey)
+                            nh = (nh + 1) & TableMask;
+                        if ((table[nh] >> 12) == nearKey) {
+                            miss = false;
+                            h = nh;
+                            slot = table[nh];
+                        }
+                    }
+                }
                 put(miss ? prefix : 0, miss ? codeBits : 0);
                 prefix = miss ? p : slot & 0xFFF;
                 if (miss && (freeEntry > maxCode || freeEntry >= LastFreeEntry)) {
@@ -150,8 +204,14 @@ void writeSubBlocks(TStream& stream, const std::vector<uint8_t>& data)
 
 }  // namespace
 
+double LossyColorBound(int strength)
+{
+    // 200 lets a colour stand in for one about a quarter of the grey scale away.
+    return std::clamp(strength, 0, MaxLossyStrength) * 0.3;
+}
+
 void EncodeImageData(TStream& stream, int bitsPerPixel, int colorLimit, const uint8_t* pixels, int width,
-                     int height)
+                     int height, const TLossyColors& lossy)
 {
     const size_t count = pixels && width > 0 && height > 0 ? size_t(width) * size_t(height) : 0;
     TLZWEncoder encoder(bitsPerPixel);
@@ -159,7 +219,12 @@ void EncodeImageData(TStream& stream, int bitsPerPixel, int colorLimit, const ui
     // Every pixel is checked before any code is written.
     if (count > 0 && *std::max_element(pixels, pixels + count) >= std::max(colorLimit, 0))
         throw GIFException(msg::ColorNotInTable);
-    writeSubBlocks(stream, encoder.Compress(pixels, count));
+    if (lossy.Strength > 0 && lossy.Colors) {
+        const NearColors near(lossy);
+        writeSubBlocks(stream, encoder.Compress<true>(pixels, count, &near));
+    } else {
+        writeSubBlocks(stream, encoder.Compress<false>(pixels, count, nullptr));
+    }
     stream.WriteByte(0);
 }
 
