@@ -176,6 +176,8 @@ int convertOne(const ConvertRequest& r, const std::string& input)
     host.finishBar();
     for (const std::string& file : summary.written)
         std::printf("%s\n", std::filesystem::absolute(file).string().c_str());
+    if (!summary.fitted.empty())
+        std::printf("%s\n", summary.fitted.c_str());
     for (const std::string& failure : summary.failures)
         std::fprintf(stderr, "%s\n", failure.c_str());
     if (!summary.started || !host.notices().empty() || !summary.failures.empty())

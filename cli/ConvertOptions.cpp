@@ -4,6 +4,7 @@
 #include "app/core/NumberText.h"
 #include "app/core/OutputNaming.h"
 #include "app/core/Rounding.h"
+#include "app/core/SizeFitting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,12 @@ Output:
   --colors NAME         animated GIF colours: best | windows256 | netscape216 | grayscale |
                         windows20 | gray4 | mono (default best)
   --no-dither           don't dither the animated GIF's colours
+  --lossy N             lossy LZW coding of the animated GIF, 0 (off, the default) to 200:
+                        stronger makes smaller files with coarser colours
+  --max-size SIZE       make the animated GIF as good as it can be within SIZE: 800K, 8M,
+                        8MB or bytes (K = 1000, M = 1000000). Lossy coding, fewer colours,
+                        no dithering, a smaller width and fewer images per second are
+                        tried in turn; nothing is written when even the cheapest is larger
   --delay SECONDS       frame delay of the animated GIF (default 0.1)
   --cycle NAME          always | 5 | 2 | 1 (times the animation plays; default always)
   --jpeg-quality N      1 to 100 (default 80)
@@ -202,7 +209,8 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
 
         static const std::set<std::string> valued = {
             "--start", "--end", "--ips", "--width", "--height", "--filter", "--effect", "--rows", "--cols",
-            "--space", "--format", "--output", "--out-dir", "--colors", "--delay", "--cycle", "--jpeg-quality",
+            "--space", "--format", "--output", "--out-dir", "--colors", "--lossy", "--max-size", "--delay", "--cycle",
+            "--jpeg-quality",
             "--bmp-colors", "--tga-colors", "--tiff-colors", "--tiff-compression", "--icon-size",
             "--icon-colors", "--icon-transparent"};
         if (!valued.count(a))
@@ -268,6 +276,16 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             if (!c)
                 return fail(bad);
             r.output.colorReduction = *c;
+        } else if (a == "--lossy") {
+            const auto n = wholeNumber(v, 0, 200);
+            if (!n)
+                return fail(bad + " (0 to 200)");
+            r.output.lossy = *n;
+        } else if (a == "--max-size") {
+            const auto bytes = parseSizeLimit(v);
+            if (!bytes)
+                return fail(bad + " (800K, 8M, 8MB or bytes)");
+            r.output.maxSizeBytes = *bytes;
         } else if (a == "--delay") {
             const auto d = readNumber(v);
             if (!d || *d < 0 || *d > 655.35)

@@ -37,6 +37,21 @@ void FrameSpool::take(size_t n, FrameBitmap& out)
         entry.picture = FrameBitmap();
         return;
     }
+    readFromFile(n, out);
+}
+
+void FrameSpool::read(size_t n, FrameBitmap& out)
+{
+    const Entry& entry = entries_.at(n);
+    if (entry.fileOffset < 0)
+        out = entry.picture;
+    else
+        readFromFile(n, out);
+}
+
+void FrameSpool::readFromFile(size_t n, FrameBitmap& out)
+{
+    const Entry& entry = entries_[n];
     out.resize(entry.width, entry.height, entry.bitsPerPixel);
     if (std::fflush(file_) != 0 || fseeko(file_, entry.fileOffset, SEEK_SET) != 0 ||
         std::fread(out.bits(), 1, out.byteSize(), file_) != out.byteSize())

@@ -22,8 +22,12 @@ public:
     bool empty() const { return entries_.empty(); }
     // Picture n, handed over: a picture kept in memory is released by this.
     void take(size_t n, FrameBitmap& out);
+    // A copy of picture n, which stays for later reads.
+    void read(size_t n, FrameBitmap& out);
 
 private:
+    void readFromFile(size_t n, FrameBitmap& out);
+
     struct Entry {
         int width = 0, height = 0, bitsPerPixel = 0;
         int64_t fileOffset = -1;  // -1: in memory

@@ -5,6 +5,8 @@
 #include "app/core/DecodeAheadFeed.h"
 #include "app/core/FrameGrabber.h"
 #include "app/core/FrameSpool.h"
+#include "app/core/GifAssembly.h"
+#include "app/core/SizeFitting.h"
 #include "app/core/FrameList.h"
 #include "app/core/NumberText.h"
 #include "app/core/OutputNaming.h"
@@ -36,172 +38,6 @@ std::string folderOf(const std::string& path)
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
-
-// The frame delay the animated GIF takes from the delay field: the field read
-// as seconds (0.1 when it is no number), written back as the number it was read as.
-uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host)
-{
-    const double seconds = readNumber(choices.delayText).value_or(0.1);
-    const std::string rewritten = writeNumber(seconds);
-    if (rewritten != choices.delayText) {
-        choices.delayText = rewritten;
-        host.delayTextChanged(rewritten);
-    }
-    // A GIF delay is an unsigned 16-bit count of hundredths.
-    return uint16_t(std::clamp<int64_t>(roundHalfEven(seconds * 100.0), 0, 65535));
-}
-
-// Frames of the shared-palette strip held in memory before the rest goes to
-// a temporary file. Small: the strip is read once, in order, so the system's
-// file cache serves it as well, without counting against the run's memory.
-constexpr size_t kStripMemoryBudget = size_t(8) << 20;
-
-// One colour fewer than a GIF table holds, so the optimiser can still give a
-// frame its transparent colour and keep only what changed.
-constexpr int kSharedPaletteColours = 255;
-
-// Remapped frames waiting to be written.
-constexpr size_t kRemappedAhead = 3;
-
-// The animated GIF under construction, with its shared-palette strip when
-// every frame is to share one palette.
-class GifAssembly {
-public:
-    GifAssembly(const OutputChoices& choices, bool sharedPalette)
-        : sharedPalette_(sharedPalette), strip_(kStripMemoryBudget)
-    {
-        image_.ReductionMethod = reductionForItem(choices.colorReduction);
-        image_.DitherKind = choices.dither ? gif::dkFloydSteinberg : gif::dkNearest;
-        if (sharedPalette_)
-            palette_.emplace(kSharedPaletteColours);
-    }
-
-    // One processed frame: counted into the shared palette and kept in the
-    // strip, or straight into the image.
-    void add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
-    {
-        if (sharedPalette_) {
-            palette_->addPicture(picture);
-            strip_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
-        } else {
-            append(picture, choices, host);
-        }
-    }
-
-    bool empty() const { return appended_ == 0 && strip_.empty(); }
-
-    // Writes the animation to path, frames streamed as they are finished for
-    // the shared palette. False when the file could not be written, with the
-    // reason, naming the file, in `why`.
-    bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, OutputGenerator& generator,
-              std::string& why)
-    {
-        bool ok = true;
-        try {
-            // Written beside the target and moved over it when complete, so a
-            // failed save never leaves a broken file or spoils an existing one.
-            imaging::AtomicFile file(path);
-            // Messages name the file the user knows, not the temporary one.
-            gif::TFileStream stream(file.open(), path);
-            if (sharedPalette_)
-                writeSharedPalette(stream, choices, host);
-            else
-                writeOwnPalettes(stream, generator);
-            stream.Close();
-            file.commit();
-        } catch (const std::exception& e) {
-            if (why.empty())
-                why = e.what();
-            ok = false;
-        }
-        return ok;
-    }
-
-private:
-    void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host)
-    {
-        gif::TGIFSubImage& frame = image_.Frames[image_.AddFrame(picture)];
-        // The frame's pixels are what is written; its import cache would hold every frame twice.
-        frame.CachedBitmap.reset();
-        if (appended_++ == 0 && choices.cycle != kCycleOnce) {
-            auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
-            loop->LoopCount = uint16_t(choices.loopSetting);
-            frame.ExtensionBlocks.Add(std::move(loop));
-        }
-        auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
-        control->DelayCentiseconds = delayCentiseconds(choices, host);
-        frame.ExtensionBlocks.Add(std::move(control));
-    }
-
-    // Every frame has its own table; they are merged into a global one, so
-    // the whole image is built before it is written.
-    void writeOwnPalettes(gif::TFileStream& file, OutputGenerator& generator)
-    {
-        image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps | gif::foReduceColors,
-                              gif::rdNone, 8, gif::dkNearest);
-        image_.BuildGlobalColorMap();
-        image_.OnProgress = [&generator](const void*, gif::TProgressStage stage, int percent, bool,
-                                         const gif::TRect&, const std::string&) {
-            generator.gifProgress(stage, percent);
-        };
-        image_.SaveToStream(file);
-    }
-
-    // One palette of at most 256 colours for the whole strip of frames; each
-    // frame, remapped to it, carries only its colours and is written as soon
-    // as it is final.
-    void writeSharedPalette(gif::TFileStream& file, OutputChoices& choices, GenerationHost& host)
-    {
-        host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
-        host.gaugeValue(0);
-        host.processPendingMessages();
-        host.setBusyCursor(true);
-        struct BusyEnd {
-            GenerationHost& host;
-            ~BusyEnd() { host.setBusyCursor(false); }
-        } busyEnd{host};
-
-        palette_->makePalette();
-        const bool dither = image_.DitherKind != gif::dkNearest;
-        gif::TGIFStreamingWriter writer(image_, file, gif::foCrop | gif::foMerge | gif::foCleanup);
-        // Frames are remapped on two threads of their own, odd and even
-        // frames apart, while the ones before are optimised and written.
-        std::mutex stripTaking;
-        auto remapEveryOther = [&](size_t first, imaging::Remapper& remapper) {
-            return [&, n = first, to = &remapper](FrameBitmap& indexed) mutable {
-                FrameBitmap band;
-                {
-                    std::lock_guard lock(stripTaking);
-                    if (n >= strip_.size())
-                        return false;
-                    strip_.take(n, band);
-                }
-                n += 2;
-                indexed = to->remap(band, dither);
-                return true;
-            };
-        };
-        const std::unique_ptr<imaging::Remapper> evenRemapper = palette_->remapper();
-        const std::unique_ptr<imaging::Remapper> oddRemapper = palette_->remapper();
-        AheadQueue<FrameBitmap> even(kRemappedAhead, remapEveryOther(0, *evenRemapper));
-        AheadQueue<FrameBitmap> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
-        FrameBitmap indexed;
-        for (int n = 0; (n % 2 == 0 ? even : odd).next(indexed); ++n) {
-            host.gaugeValue(n);
-            host.waitPumping(10);
-            append(indexed, choices, host);
-            writer.FrameAdded();
-            host.waitPumping(50);
-        }
-        writer.Finish();
-    }
-
-    gif::TGIFImage image_;
-    bool sharedPalette_;
-    int appended_ = 0;
-    std::optional<imaging::Quantizer> palette_;
-    FrameSpool strip_;
-};
 
 }  // namespace
 
@@ -263,9 +99,14 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     host_.gaugeValue(0);
     host_.processPendingMessages();
 
+    const auto progress = [this](int stage, int percent) { gifProgress(stage, percent); };
+    const bool sharedPalette = choices.colorReduction == 0 && !wallLayout;
     std::optional<GifAssembly> gifImage;
-    if (animated)
-        gifImage.emplace(choices, choices.colorReduction == 0 && !wallLayout);
+    std::optional<SizeFitter> fitter;
+    if (animated && choices.maxSizeBytes > 0)
+        fitter.emplace(choices, sharedPalette, clip_.imagesPerSecond);
+    else if (animated)
+        gifImage.emplace(choices, chosenLook(choices), sharedPalette, progress);
     TVWall wall;
     if (wallLayout) {
         const WallGeometry geometry{double(clip_.outputWidth), double(clip_.outputHeight), clip_.wallRows,
@@ -360,7 +201,9 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
                     continue;
                 picture = wall.wall();
             }
-            if (animated) {
+            if (fitter) {
+                fitter->add(picture);
+            } else if (animated) {
                 gifImage->add(picture, choices, host_);
             } else if (const WriteResult r = stills.writeStill(picture, name, StillFormat(int(choices.format)),
                                                                  choices.still)) {
@@ -385,10 +228,20 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     }
 
     host_.setWindowEnabled(false);
-    if (animated && summary.skipped == 0 && !gifImage->empty()) {
+    if (fitter && summary.skipped == 0 && !fitter->empty()) {
+        const std::string name = outputName(nameParts, false, 0, total);
+        const SizeFitter::Outcome outcome = fitter->save(name, choices, host_, progress);
+        if (outcome.written) {
+            summary.written.push_back(name);
+            summary.fitted = outcome.report;
+        } else {
+            summary.failures.push_back(outcome.report);
+            writeFailed = outcome.writeError;
+        }
+    } else if (gifImage && summary.skipped == 0 && !gifImage->empty()) {
         const std::string name = outputName(nameParts, false, 0, total);
         std::string why;
-        if (gifImage->save(name, choices, host_, *this, why))
+        if (gifImage->save(name, choices, host_, why))
             summary.written.push_back(name);
         else {
             summary.failures.push_back(why);
@@ -396,6 +249,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         }
     }
     gifImage.reset();
+    fitter.reset();
 
     if (!summary.written.empty()) {
         host_.processPendingMessages();

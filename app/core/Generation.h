@@ -29,6 +29,7 @@ struct GenerationSummary {
     int skipped = 0;                   // overwrite questions answered No or Cancel
     std::vector<std::string> written;  // files written, in order
     std::vector<std::string> failures; // a text per file that could not be written: its name and why
+    std::string fitted;                // what fitting under a size limit chose ("Fitted under 2 MB: ...")
 };
 
 class OutputGenerator {

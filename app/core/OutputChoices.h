@@ -5,6 +5,7 @@
 #include "gif/GIFTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace fw {
@@ -43,6 +44,8 @@ struct OutputChoices {
     std::string delayText = "0.1";  // seconds, as typed; rewritten by a GIF run
     int cycle = 0;                // item of kCycleItems
     int loopSetting = 0;          // set from the Cycle list, reset by each grab
+    int lossy = 0;                // lossy LZW strength of the animated GIF, 0 (off) to 200
+    uint64_t maxSizeBytes = 0;    // the animated GIF is fitted under this size; 0: no limit
     StillOptions still;
 };
 

@@ -1,0 +1,180 @@
+#include "app/core/GifAssembly.h"
+
+#include "app/core/AheadQueue.h"
+#include "app/core/NumberText.h"
+#include "app/core/Rounding.h"
+#include "gif/GIFStream.h"
+#include "gif/StreamingWriter.h"
+#include "platform/imaging/AtomicFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace fw {
+namespace {
+
+// The frame delay the animated GIF takes from the delay field: the field read
+// as seconds (0.1 when it is no number), written back as the number it was read as.
+uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host, int shownFor)
+{
+    const double seconds = readNumber(choices.delayText).value_or(0.1);
+    const std::string rewritten = writeNumber(seconds);
+    if (rewritten != choices.delayText) {
+        choices.delayText = rewritten;
+        host.delayTextChanged(rewritten);
+    }
+    // A GIF delay is an unsigned 16-bit count of hundredths.
+    return uint16_t(std::clamp<int64_t>(roundHalfEven(seconds * 100.0) * shownFor, 0, 65535));
+}
+
+// Frames of the shared-palette strip held in memory before the rest goes to
+// a temporary file. Small: the strip is read once, in order, so the system's
+// file cache serves it as well, without counting against the run's memory.
+constexpr size_t kStripMemoryBudget = size_t(8) << 20;
+
+// Remapped frames waiting to be written.
+constexpr size_t kRemappedAhead = 3;
+
+}  // namespace
+
+GifLook chosenLook(const OutputChoices& choices)
+{
+    GifLook look;
+    look.dither = choices.dither;
+    look.lossy = choices.lossy;
+    return look;
+}
+
+GifAssembly::GifAssembly(const OutputChoices& choices, const GifLook& look, bool sharedPalette,
+                         std::function<void(int, int)> progress)
+    : look_(look), sharedPalette_(sharedPalette), progress_(std::move(progress)), strip_(kStripMemoryBudget)
+{
+    image_.ReductionMethod = reductionForItem(choices.colorReduction);
+    image_.DitherKind = look.dither ? gif::dkFloydSteinberg : gif::dkNearest;
+    image_.LossyStrength = look.lossy;
+    if (sharedPalette_)
+        palette_.emplace(look.colours);
+}
+
+void GifAssembly::add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor)
+{
+    if (sharedPalette_) {
+        palette_->addPicture(picture);
+        strip_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
+        stripShownFor_.push_back(shownFor);
+    } else {
+        append(picture, choices, host, shownFor);
+    }
+}
+
+void GifAssembly::write(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
+{
+    if (sharedPalette_)
+        writeSharedPalette(stream, choices, host);
+    else
+        writeOwnPalettes(stream);
+}
+
+bool GifAssembly::save(const std::string& path, OutputChoices& choices, GenerationHost& host, std::string& why,
+                       const std::function<bool(uint64_t)>& accept)
+{
+    try {
+        // Written beside the target and moved over it when complete, so a
+        // failed save never leaves a broken file or spoils an existing one.
+        imaging::AtomicFile file(path);
+        {
+            // Messages name the file the user knows, not the temporary one.
+            gif::TFileStream stream(file.open(), path);
+            write(stream, choices, host);
+            stream.Close();
+        }
+        if (accept && !accept(std::filesystem::file_size(file.tempPath())))
+            return false;
+        file.commit();
+    } catch (const std::exception& e) {
+        if (why.empty())
+            why = e.what();
+        return false;
+    }
+    return true;
+}
+
+void GifAssembly::append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor)
+{
+    gif::TGIFSubImage& frame = image_.Frames[image_.AddFrame(picture)];
+    // The frame's pixels are what is written; its import cache would hold every frame twice.
+    frame.CachedBitmap.reset();
+    if (appended_++ == 0 && choices.cycle != kCycleOnce) {
+        auto loop = std::make_unique<gif::TGIFAppExtNSLoop>(frame);
+        loop->LoopCount = uint16_t(choices.loopSetting);
+        frame.ExtensionBlocks.Add(std::move(loop));
+    }
+    auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
+    control->DelayCentiseconds = delayCentiseconds(choices, host, shownFor);
+    frame.ExtensionBlocks.Add(std::move(control));
+}
+
+// Every frame has its own table; they are merged into a global one, so the
+// whole image is built before it is written.
+void GifAssembly::writeOwnPalettes(gif::TStream& stream)
+{
+    image_.OptimizeFrames(gif::foCrop | gif::foMerge | gif::foCleanup | gif::foColorMaps | gif::foReduceColors,
+                          gif::rdNone, 8, gif::dkNearest);
+    image_.BuildGlobalColorMap();
+    if (progress_)
+        image_.OnProgress = [this](const void*, gif::TProgressStage stage, int percent, bool, const gif::TRect&,
+                                   const std::string&) { progress_(stage, percent); };
+    image_.SaveToStream(stream);
+}
+
+// One palette for the whole strip of frames; each frame, remapped to it,
+// carries only its colours and is written as soon as it is final.
+void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
+{
+    host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
+    host.gaugeValue(0);
+    host.processPendingMessages();
+    host.setBusyCursor(true);
+    struct BusyEnd {
+        GenerationHost& host;
+        ~BusyEnd() { host.setBusyCursor(false); }
+    } busyEnd{host};
+
+    palette_->makePalette();
+    const bool dither = image_.DitherKind != gif::dkNearest;
+    gif::TGIFStreamingWriter writer(image_, stream, gif::foCrop | gif::foMerge | gif::foCleanup);
+    // Frames are remapped on two threads of their own, odd and even frames
+    // apart, while the ones before are optimised and written.
+    std::mutex stripTaking;
+    auto remapEveryOther = [&](size_t first, imaging::Remapper& remapper) {
+        return [&, n = first, to = &remapper](FrameBitmap& indexed) mutable {
+            FrameBitmap band;
+            {
+                std::lock_guard lock(stripTaking);
+                if (n >= strip_.size())
+                    return false;
+                strip_.take(n, band);
+            }
+            n += 2;
+            indexed = to->remap(band, dither);
+            return true;
+        };
+    };
+    const std::unique_ptr<imaging::Remapper> evenRemapper = palette_->remapper();
+    const std::unique_ptr<imaging::Remapper> oddRemapper = palette_->remapper();
+    AheadQueue<FrameBitmap> even(kRemappedAhead, remapEveryOther(0, *evenRemapper));
+    AheadQueue<FrameBitmap> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
+    FrameBitmap indexed;
+    for (int n = 0; (n % 2 == 0 ? even : odd).next(indexed); ++n) {
+        host.gaugeValue(n);
+        host.waitPumping(10);
+        append(indexed, choices, host, stripShownFor_[size_t(n)]);
+        writer.FrameAdded();
+        host.waitPumping(50);
+    }
+    writer.Finish();
+}
+
+}  // namespace fw

@@ -1,0 +1,70 @@
+// The animated GIF under construction: frames added one by one, then written
+// as one stream, with a shared palette (Best Quality) or each frame's own.
+#pragma once
+
+#include "app/core/FrameSpool.h"
+#include "app/core/GenerationHost.h"
+#include "app/core/OutputChoices.h"
+#include "gif/GIFImage.h"
+#include "platform/imaging/Quantizer.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+namespace gif {
+class TStream;
+}
+
+// What the encoding of the frames may trade for size.
+struct GifLook {
+    int colours = 255;   // of the shared palette; one fewer than a table holds
+    bool dither = true;
+    int lossy = 0;       // lossy LZW strength
+    double frameStep = 1;  // kept frames are this many frames apart (rounded down), each shown until the next
+};
+
+// The look the output choices ask for.
+GifLook chosenLook(const OutputChoices& choices);
+
+class GifAssembly {
+public:
+    // `progress`, when set, gets the engine's (stage, percent) while the
+    // image is written with frames' own palettes.
+    GifAssembly(const OutputChoices& choices, const GifLook& look, bool sharedPalette,
+                std::function<void(int, int)> progress = {});
+
+    // One processed frame, shown for `shownFor` frame delays: counted into
+    // the shared palette and kept in the strip, or straight into the image.
+    void add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor = 1);
+    bool empty() const { return appended_ == 0 && strip_.empty(); }
+
+    // Writes the animation to the stream, frames streamed as they are
+    // finished for the shared palette.
+    void write(gif::TStream& stream, OutputChoices& choices, GenerationHost& host);
+    // Writes it to path through a file that appears only once complete. False
+    // when the file could not be written, with the reason, naming the file, in
+    // `why`. `accept`, when given, sees the finished file's size before it
+    // replaces the target and may refuse it (false, `why` left alone).
+    bool save(const std::string& path, OutputChoices& choices, GenerationHost& host, std::string& why,
+              const std::function<bool(uint64_t)>& accept = {});
+
+private:
+    void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor);
+    void writeOwnPalettes(gif::TStream& stream);
+    void writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host);
+
+    gif::TGIFImage image_;
+    GifLook look_;
+    bool sharedPalette_;
+    std::function<void(int, int)> progress_;
+    int appended_ = 0;
+    std::optional<imaging::Quantizer> palette_;
+    FrameSpool strip_;
+    std::vector<int> stripShownFor_;
+};
+
+}  // namespace fw

@@ -1,0 +1,306 @@
+#include "app/core/SizeFitting.h"
+
+#include "app/core/NumberText.h"
+#include "app/core/Rounding.h"
+#include "gif/GIFStream.h"
+#include "platform/imaging/Resample.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace fw {
+namespace {
+
+// Frames held in memory while fitting before the rest goes to a temporary
+// file; every trial reads them again.
+constexpr size_t kFitMemoryBudget = size_t(256) << 20;
+
+// The sample a prediction encodes: runs of consecutive frames spread over the
+// clip, since a GIF frame's cost depends on the frame before it.
+constexpr size_t kSampleRuns = 4;
+constexpr size_t kSampleRunLength = 3;
+
+// How much of a prediction the first full encode is fitted to.
+constexpr double kFirstTrust = 0.9;
+
+// Each step narrows the picture to this share of the step before.
+constexpr double kWidthStep = 0.85;
+// Each step of motion keeps this share of the images per second.
+constexpr double kRateStep = 0.8;
+
+// Trial encodes run without showing anything.
+class QuietHost : public GenerationHost {
+public:
+    SureAnswer ask(int, const std::string&, const std::string&) override { return {}; }
+    void gaugeRange(int, int) override {}
+    void gaugeValue(int) override {}
+    void processPendingMessages() override {}
+    void waitPumping(int) override {}
+    void setBusyCursor(bool) override {}
+    void setWindowEnabled(bool) override {}
+    void stopPreview() override {}
+    void outputNamed(const std::string&) override {}
+    void delayTextChanged(const std::string&) override {}
+    void openFolder(const std::string&) override {}
+};
+
+// Up to two decimals, trailing zeros dropped: "2", "1.93", "12.5".
+std::string shortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::optional<uint64_t> parseSizeLimit(const std::string& text)
+{
+    std::string number, unit;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c)))
+            continue;
+        (std::isalpha(static_cast<unsigned char>(c)) || !unit.empty() ? unit : number) +=
+            char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    double scale = 1;
+    if (unit == "K" || unit == "KB")
+        scale = 1e3;
+    else if (unit == "M" || unit == "MB")
+        scale = 1e6;
+    else if (!unit.empty() && unit != "B")
+        return std::nullopt;
+    const auto value = readNumber(number);
+    if (number.empty() || !value || !std::isfinite(*value) || *value <= 0 || *value * scale > 1e15)
+        return std::nullopt;
+    const auto bytes = uint64_t(std::floor(*value * scale));
+    return bytes > 0 ? std::optional<uint64_t>(bytes) : std::nullopt;
+}
+
+std::string sizeText(uint64_t bytes)
+{
+    if (bytes >= 1000000)
+        return shortNumber(double(bytes) / 1e6) + " MB";
+    if (bytes >= 1000)
+        return shortNumber(double(bytes) / 1e3) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
+                                    bool sharedPalette)
+{
+    std::vector<FitNotch> ladder;
+    FitNotch n{width, height, chosen};
+    ladder.push_back(n);
+    auto strengthen = [&](int lossy) {
+        if (lossy > n.look.lossy) {
+            n.look.lossy = lossy;
+            ladder.push_back(n);
+        }
+    };
+    auto fewerColours = [&](int colours) {
+        if (sharedPalette && colours < n.look.colours) {
+            n.look.colours = colours;
+            ladder.push_back(n);
+        }
+    };
+    // Lossy coding first: it costs a little colour accuracy on edges and
+    // grain, nothing of the size, the motion or the palette.
+    for (int lossy : {20, 40, 60, 80})
+        strengthen(lossy);
+    fewerColours(128);
+    if (n.look.dither) {
+        n.look.dither = false;
+        ladder.push_back(n);
+    }
+    // Then size and motion in turns, so neither goes all the way alone.
+    std::vector<int> widths;
+    for (double w = width * kWidthStep; width > kFitSmallestWidth; w *= kWidthStep) {
+        widths.push_back(std::max(kFitSmallestWidth, int(std::lrint(w))));
+        if (widths.back() == kFitSmallestWidth)
+            break;
+    }
+    std::vector<double> frameSteps;
+    for (double ips = imagesPerSecond * kRateStep; imagesPerSecond > kFitFewestImagesPerSecond; ips *= kRateStep) {
+        frameSteps.push_back(imagesPerSecond / std::max(ips, kFitFewestImagesPerSecond));
+        if (ips <= kFitFewestImagesPerSecond)
+            break;
+    }
+    for (size_t w = 0, f = 0; w < widths.size() || f < frameSteps.size();) {
+        if (w < widths.size()) {
+            n.width = widths[w++];
+            n.height = std::max(1, int(roundHalfEven(double(n.width) * height / std::max(1, width))));
+            ladder.push_back(n);
+        }
+        if (f < frameSteps.size()) {
+            n.look.frameStep = frameSteps[f++];
+            ladder.push_back(n);
+        }
+    }
+    for (int colours : {64, 32, kFitFewestColours})
+        fewerColours(colours);
+    for (int lossy : {120, 160, 200})
+        strengthen(lossy);
+    return ladder;
+}
+
+std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLook& chosen)
+{
+    std::string text = std::to_string(notch.width) + " x " + std::to_string(notch.height) + ", " +
+                       shortNumber(imagesPerSecond / notch.look.frameStep) + " images per second";
+    if (notch.look.lossy > 0)
+        text += ", lossy " + std::to_string(notch.look.lossy);
+    if (notch.look.colours != chosen.colours)
+        text += ", " + std::to_string(notch.look.colours) + " colours";
+    if (notch.look.dither != chosen.dither)
+        text += ", no dithering";
+    return text;
+}
+
+SizeFitter::SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond)
+    : choices_(choices), sharedPalette_(sharedPalette), imagesPerSecond_(imagesPerSecond), frames_(kFitMemoryBudget)
+{
+}
+
+void SizeFitter::add(const FrameBitmap& picture)
+{
+    if (frames_.empty())
+        ladder_ = fittingLadder(picture.width(), picture.height(), imagesPerSecond_, chosenLook(choices_),
+                                sharedPalette_);
+    frames_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
+}
+
+std::vector<size_t> SizeFitter::keptFrames(const FitNotch& notch) const
+{
+    std::vector<size_t> kept;
+    for (size_t j = 0;; ++j) {
+        // A hair over the step, so 2.0 steps land on whole frames.
+        const auto i = size_t(std::floor(double(j) * notch.look.frameStep + 1e-9));
+        if (i >= frames_.size())
+            return kept;
+        if (kept.empty() || i > kept.back())
+            kept.push_back(i);
+    }
+}
+
+void SizeFitter::encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames,
+                        OutputChoices& choices, GenerationHost& host)
+{
+    FrameBitmap picture;
+    for (size_t k = 0; k < frames.size(); ++k) {
+        frames_.read(frames[k], picture);
+        if (picture.width() != notch.width || picture.height() != notch.height)
+            picture = resample(picture, notch.width, notch.height, ResampleFilter::BSpline);
+        // Shown until the next kept frame, so the play time stays the same.
+        const size_t next = k + 1 < frames.size() ? frames[k + 1] : frames_.size();
+        gif.add(picture, choices, host, int(std::max<size_t>(1, next - frames[k])));
+    }
+}
+
+uint64_t SizeFitter::encodedSize(const FitNotch& notch, const std::vector<size_t>& frames)
+{
+    QuietHost quiet;
+    OutputChoices choices = choices_;
+    GifAssembly gif(choices, notch.look, sharedPalette_);
+    encode(gif, notch, frames, choices, quiet);
+    gif::TMemoryStream stream;
+    gif.write(stream, choices, quiet);
+    return stream.Bytes().size();
+}
+
+uint64_t SizeFitter::predictedSize(size_t notch)
+{
+    if (const auto known = predicted_.find(notch); known != predicted_.end())
+        return known->second;
+    const FitNotch& n = ladder_.at(notch);
+    const std::vector<size_t> kept = keptFrames(n);
+    uint64_t size;
+    if (kept.size() <= kSampleRuns * kSampleRunLength) {
+        size = encodedSize(n, kept);
+    } else {
+        // The runs' first frames stand for the file's first frame; the rest
+        // give what each following frame adds.
+        std::vector<size_t> runs, starts;
+        for (size_t r = 0; r < kSampleRuns; ++r) {
+            const size_t first = r * (kept.size() - kSampleRunLength) / (kSampleRuns - 1);
+            starts.push_back(kept[first]);
+            for (size_t k = 0; k < kSampleRunLength; ++k)
+                runs.push_back(kept[first + k]);
+        }
+        const double all = double(encodedSize(n, runs));
+        const double firsts = double(encodedSize(n, starts));
+        const double following = std::max(0.0, all - firsts) / double(kSampleRuns * (kSampleRunLength - 1));
+        size = uint64_t(std::llround(firsts / kSampleRuns + following * double(kept.size() - 1)));
+    }
+    predicted_[notch] = size;
+    return size;
+}
+
+size_t SizeFitter::firstFitting(size_t from, double ratio, uint64_t limit)
+{
+    // Predictions fall along the ladder, so the first that fits is searched
+    // by halves.
+    size_t low = from, high = ladder_.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (double(predictedSize(mid)) * ratio <= double(limit))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
+}
+
+SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& choices, GenerationHost& host,
+                                     const std::function<void(int, int)>& progress)
+{
+    const uint64_t limit = choices.maxSizeBytes;
+    const GifLook chosen = chosenLook(choices_);
+    const std::string under = "Fitted under " + sizeText(limit) + ": ";
+    // Predictions miss by some percent either way: the first full encode is
+    // tried a little optimistically, since one that is too large costs an
+    // encode while one that fits by too much costs quality.
+    size_t notch = firstFitting(0, kFirstTrust, limit);
+    while (true) {
+        const FitNotch& n = ladder_[notch];
+        const bool cheapest = notch + 1 == ladder_.size();
+        GifAssembly gif(choices, n.look, sharedPalette_, progress);
+        encode(gif, n, keptFrames(n), choices, host);
+        uint64_t size = 0;
+        std::string why;
+        // The file is checked as written, before it replaces anything.
+        const bool written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
+            size = bytes;
+            if (bytes <= limit)
+                return true;
+            if (!cheapest)
+                return false;
+            return host.ask(0,
+                            "The GIF cannot be made smaller than " + sizeText(bytes) + ", over the limit of " +
+                                sizeText(limit) + ".\rWrite it anyway?",
+                            "")
+                .result;
+        });
+        if (written)
+            return {true, false, (size <= limit ? under : "Over the limit of " + sizeText(limit) + ": ") + sizeText(size) +
+                              ", " + notchText(n, imagesPerSecond_, chosen)};
+        if (!why.empty())
+            return {false, true, why};
+        if (cheapest)
+            return {false, false, "Cannot fit under " + sizeText(limit) + ": the smallest GIF reached is " + sizeText(size) +
+                               " (" + notchText(n, imagesPerSecond_, chosen) + "); nothing was written."};
+        // Too large: the next notch the predictions, corrected by how far
+        // this one missed, expect to fit; at least one cheaper.
+        const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
+        notch = firstFitting(notch + 1, std::max(1.0, missed), limit);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,89 @@
+// Fitting the animated GIF under a file-size limit: a ladder of ever cheaper
+// encodings, sizes predicted by trial encodes of a sample of the frames, and
+// the written file checked against the limit before it replaces anything.
+#pragma once
+
+#include "app/core/FrameSpool.h"
+#include "app/core/GenerationHost.h"
+#include "app/core/GifAssembly.h"
+#include "app/core/OutputChoices.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// "800K", "800KB", "8M", "8MB", "2.5 MB" or plain bytes; K and M are 1000 and
+// 1000000, the smaller reading of each, so a limit given either way is kept.
+std::optional<uint64_t> parseSizeLimit(const std::string& text);
+// "1.93 MB", "800 KB", "512 bytes".
+std::string sizeText(uint64_t bytes);
+
+// One step of the ladder: the picture size and what the encoding trades.
+struct FitNotch {
+    int width = 0, height = 0;
+    GifLook look;
+};
+
+// The cheapest a ladder goes: no narrower than this, no fewer images per
+// second, colours or strength than these (unless the choices start below).
+inline constexpr int kFitSmallestWidth = 64;
+inline constexpr double kFitFewestImagesPerSecond = 2;
+inline constexpr int kFitFewestColours = 16;
+
+// From the chosen settings (first) down to the cheapest, each step costing
+// little more quality than the one before. Colours are a step only with a
+// shared palette.
+std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
+                                    bool sharedPalette);
+
+// "400 x 225, 8 images per second, lossy 40" and, where they changed,
+// the colours and dithering.
+std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLook& chosen);
+
+// The processed frames of a run, encoded at the notches of the ladder.
+class SizeFitter {
+public:
+    SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond);
+
+    void add(const FrameBitmap& picture);
+    bool empty() const { return frames_.empty(); }
+
+    const std::vector<FitNotch>& ladder() const { return ladder_; }
+    // The predicted file size at the ladder's notch, from trial encodes of a
+    // sample of the frames (all of them when there are few).
+    uint64_t predictedSize(size_t notch);
+
+    struct Outcome {
+        bool written = false;
+        bool writeError = false;  // the file could not be written: report says why
+        std::string report;  // what was chosen, or why nothing was written
+    };
+    // Writes the best notch whose file is at most choices.maxSizeBytes; when
+    // even the cheapest is larger, writes it only if the host's question is
+    // answered Ok.
+    Outcome save(const std::string& path, OutputChoices& choices, GenerationHost& host,
+                 const std::function<void(int, int)>& progress);
+
+private:
+    uint64_t encodedSize(const FitNotch& notch, const std::vector<size_t>& frames);
+    void encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames, OutputChoices& choices,
+                GenerationHost& host);
+    std::vector<size_t> keptFrames(const FitNotch& notch) const;
+    // The first notch from `from` on whose prediction, scaled by `ratio`, is
+    // within the limit; the last notch when none is.
+    size_t firstFitting(size_t from, double ratio, uint64_t limit);
+
+    OutputChoices choices_;
+    bool sharedPalette_;
+    double imagesPerSecond_;
+    FrameSpool frames_;
+    std::vector<FitNotch> ladder_;
+    std::map<size_t, uint64_t> predicted_;
+};
+
+}  // namespace fw

@@ -1,0 +1,174 @@
+// Fitting the animated GIF under a size limit: every file written is within
+// its limit and readable, a limit the unlimited file meets changes nothing,
+// and a limit no setting meets writes nothing unless the user accepts.
+#include "app/core/SizeFitting.h"
+
+#include "GenerationSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+
+using namespace fw;
+using namespace fw::test;
+namespace fs = std::filesystem;
+using fw::gif::test::DecodeWithGiflib;
+using fw::gif::test::DecodedGif;
+
+namespace {
+
+// Four seconds of the test card at 10 images per second: 40 frames of 160 x 120.
+struct FittingRun {
+    GrabbedClip clip{"testcard-20s.mp4", "card.mp4", 0, 4, 10};
+    ScriptedHost host;
+    GenerationSummary summary;
+    std::string path() const { return clip.dir.file("card.gif"); }
+
+    void generate(uint64_t maxSize, int lossy = 0)
+    {
+        OutputChoices choices;
+        choices.maxSizeBytes = maxSize;
+        choices.lossy = lossy;
+        summary = clip.generate(host, choices);
+    }
+};
+
+int playTime(const DecodedGif& gif)
+{
+    int total = 0;
+    for (const auto& frame : gif.frames)
+        total += frame.delay;
+    return total;
+}
+
+}  // namespace
+
+TEST(SizeFitting, EveryFileIsWithinItsLimit)
+{
+    FittingRun unlimited;
+    ASSERT_TRUE(unlimited.clip.opened);
+    unlimited.generate(0);
+    const std::vector<uint8_t> full = readFile(unlimited.path());
+    ASSERT_FALSE(full.empty());
+    const DecodedGif fullGif = DecodeWithGiflib(full);
+    ASSERT_TRUE(fullGif.ok) << fullGif.error;
+
+    for (const double share : {2.0, 1.0, 0.9, 0.75, 0.5, 0.35, 0.25, 0.15, 0.1, 0.06}) {
+        const auto limit = uint64_t(double(full.size()) * share);
+        FittingRun run;
+        run.generate(limit);
+        SCOPED_TRACE(std::to_string(limit) + " bytes, " + run.summary.fitted);
+        ASSERT_TRUE(fs::exists(run.path()));
+        const std::vector<uint8_t> bytes = readFile(run.path());
+        EXPECT_LE(bytes.size(), limit);
+        EXPECT_EQ(run.summary.fitted.rfind("Fitted under " + sizeText(limit) + ": " + sizeText(bytes.size()) + ", ", 0),
+                  0u);
+        const DecodedGif gif = DecodeWithGiflib(bytes);
+        ASSERT_TRUE(gif.ok) << gif.error;
+        // Fewer images per second are each shown longer: the play time stays.
+        EXPECT_NEAR(playTime(gif), playTime(fullGif), 10);
+        if (limit >= full.size()) {
+            EXPECT_EQ(bytes, full) << "a limit the chosen settings meet must change nothing";
+        }
+    }
+}
+
+TEST(SizeFitting, AnUnreachableLimitWritesNothingAndNamesTheSmallestSize)
+{
+    FittingRun run;
+    std::ofstream(run.path()) << "mine";
+    run.host.answers = {kYesAll};  // the overwrite question
+    run.host.finish = kCancel;     // "write it anyway?" declined
+    run.generate(500);
+    ASSERT_EQ(run.summary.failures.size(), 1u);
+    const std::string& message = run.summary.failures[0];
+    EXPECT_NE(message.find("Cannot fit under 500 bytes: the smallest GIF reached is "), std::string::npos) << message;
+    EXPECT_NE(message.find("64 x 48, 2 images per second, lossy 200, 16 colours"), std::string::npos) << message;
+    EXPECT_TRUE(run.summary.written.empty());
+    EXPECT_EQ(readFile(run.path()), std::vector<uint8_t>({'m', 'i', 'n', 'e'})) << "the old file is kept whole";
+    bool askedToWriteAnyway = false;
+    for (const auto& q : run.host.asked)
+        askedToWriteAnyway |= q.mode == 0 && q.text.find("Write it anyway?") != std::string::npos;
+    EXPECT_TRUE(askedToWriteAnyway);
+}
+
+TEST(SizeFitting, TheSmallestFileIsWrittenWhenTheUserAcceptsIt)
+{
+    FittingRun run;
+    run.host.finish = kOk;
+    run.generate(500);
+    ASSERT_EQ(run.summary.written.size(), 1u);
+    const std::vector<uint8_t> bytes = readFile(run.path());
+    EXPECT_GT(bytes.size(), 500u);
+    EXPECT_EQ(run.summary.fitted.rfind("Over the limit of 500 bytes: " + sizeText(bytes.size()), 0), 0u)
+        << run.summary.fitted;
+    EXPECT_TRUE(DecodeWithGiflib(bytes).ok);
+}
+
+TEST(SizeFitting, LossyCodingAloneMakesASmallerReadableFile)
+{
+    FittingRun exact, lossy;
+    exact.generate(0);
+    lossy.generate(0, 80);
+    const std::vector<uint8_t> a = readFile(exact.path()), b = readFile(lossy.path());
+    EXPECT_LT(b.size(), a.size());
+    const DecodedGif gif = DecodeWithGiflib(b);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(gif.frames.size(), DecodeWithGiflib(a).frames.size());
+}
+
+TEST(SizeFitting, LadderGoesFromTheChoicesToTheCheapestOneKnobAtATime)
+{
+    GifLook chosen;
+    const std::vector<FitNotch> ladder = fittingLadder(480, 270, 10, chosen, true);
+    ASSERT_GT(ladder.size(), 10u);
+    EXPECT_EQ(ladder.front().width, 480);
+    EXPECT_EQ(ladder.front().look.lossy, 0);
+    EXPECT_EQ(ladder.front().look.frameStep, 1);
+    const FitNotch& last = ladder.back();
+    EXPECT_EQ(last.width, kFitSmallestWidth);
+    EXPECT_EQ(last.height, 36);
+    EXPECT_DOUBLE_EQ(10 / last.look.frameStep, kFitFewestImagesPerSecond);
+    EXPECT_EQ(last.look.colours, kFitFewestColours);
+    EXPECT_EQ(last.look.lossy, 200);
+    EXPECT_FALSE(last.look.dither);
+    for (size_t i = 1; i < ladder.size(); ++i) {
+        const FitNotch &a = ladder[i - 1], &b = ladder[i];
+        const int changed = (a.width != b.width) + (a.look.colours != b.look.colours) + (a.look.dither != b.look.dither) +
+                            (a.look.lossy != b.look.lossy) + (a.look.frameStep != b.look.frameStep);
+        EXPECT_EQ(changed, 1) << "notch " << i;
+        EXPECT_LE(b.width, a.width);
+        EXPECT_LE(b.look.colours, a.look.colours);
+        EXPECT_GE(b.look.lossy, a.look.lossy);
+        EXPECT_GE(b.look.frameStep, a.look.frameStep);
+    }
+    // Own palettes have no colour count to lower; a clip already small and
+    // slow has no size or motion to give.
+    for (const FitNotch& n : fittingLadder(50, 40, 1, chosen, false)) {
+        EXPECT_EQ(n.look.colours, chosen.colours);
+        EXPECT_EQ(n.width, 50);
+        EXPECT_EQ(n.look.frameStep, 1);
+    }
+}
+
+TEST(SizeFitting, SizeTexts)
+{
+    struct Case { const char* text; std::optional<uint64_t> bytes; };
+    for (const Case& c : std::vector<Case>{
+             {"800K", 800000}, {"800KB", 800000}, {"8M", 8000000}, {"8MB", 8000000}, {"8 mb", 8000000},
+             {"2.5M", 2500000}, {"1500000", 1500000}, {"1500000B", 1500000}, {"0", std::nullopt},
+             {"-1M", std::nullopt}, {"8G", std::nullopt}, {"", std::nullopt}, {"M", std::nullopt},
+             {"8MBs", std::nullopt}, {"1e30", std::nullopt}, {"abc", std::nullopt}}) {
+        EXPECT_EQ(parseSizeLimit(c.text), c.bytes) << c.text;
+    }
+    EXPECT_EQ(sizeText(2000000), "2 MB");
+    EXPECT_EQ(sizeText(1934567), "1.93 MB");
+    EXPECT_EQ(sizeText(800000), "800 KB");
+    EXPECT_EQ(sizeText(999), "999 bytes");
+    FitNotch notch{400, 225, {}};
+    notch.look.lossy = 40;
+    notch.look.frameStep = 1.25;
+    EXPECT_EQ(notchText(notch, 10, GifLook{}), "400 x 225, 8 images per second, lossy 40");
+}
