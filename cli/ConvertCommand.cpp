@@ -151,7 +151,8 @@ int convertOne(const ConvertRequest& r, const std::string& input)
                 host.gaugeValue(position);
             },
             [&](int64_t record) {
-                if (!r.dryRun)
+                // A dry run needs the frames only to estimate a GIF's size.
+                if (!r.dryRun || r.output.format == OutputFormat::AnimatedGif)
                     kept.keep(record, decoder, clip);
             });
         host.finishBar();
@@ -163,6 +164,17 @@ int convertOne(const ConvertRequest& r, const std::string& input)
     }
     if (r.dryRun) {
         printPlan(r, clip, frames);
+        if (r.output.format == OutputFormat::AnimatedGif) {
+            // The frames are decoded and trial-encoded, never written.
+            OutputChoices output = r.output;
+            OutputGenerator generator(decoder, clip, frames, host);
+            if (!planned && kept.usable())
+                generator.setFrameFeed(kept);
+            host.setPhase("Estimating");
+            const GenerationSummary summary = generator.estimateGif(output);
+            host.finishBar();
+            std::printf("%s\n", summary.estimate.c_str());
+        }
         return 0;
     }
 

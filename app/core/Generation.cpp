@@ -60,7 +60,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     generationBusy_ = true;
     bool yesAll = false;
 
-    if (choices.toFolder) {
+    if (choices.toFolder && !estimating_) {
         if (choices.folder.empty()) {
             host_.ask(1, kSelectFolderText, "");
             generationBusy_ = false;
@@ -103,7 +103,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     const bool sharedPalette = choices.colorReduction == 0 && !wallLayout;
     std::optional<GifAssembly> gifImage;
     std::optional<SizeFitter> fitter;
-    if (animated && choices.maxSizeBytes > 0)
+    if (animated && (choices.maxSizeBytes > 0 || estimating_))
         fitter.emplace(choices, sharedPalette, clip_.imagesPerSecond);
     else if (animated)
         gifImage.emplace(choices, chosenLook(choices), sharedPalette, progress);
@@ -166,7 +166,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         host_.outputNamed(name);
 
         std::error_code error;
-        if (!yesAll && fs::exists(name, error)) {
+        if (!yesAll && !estimating_ && fs::exists(name, error)) {
             const auto [text, hint] = overwriteQuestion(name);
             const SureAnswer answer = host_.ask(2, text, hint);
             if (answer.cancel) {
@@ -227,6 +227,13 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         return summary;
     }
 
+    if (estimating_) {
+        if (fitter && !fitter->empty())
+            summary.estimate = fitter->estimate(choices.maxSizeBytes);
+        generationBusy_ = false;
+        return summary;
+    }
+
     host_.setWindowEnabled(false);
     if (fitter && summary.skipped == 0 && !fitter->empty()) {
         const std::string name = outputName(nameParts, false, 0, total);
@@ -263,6 +270,18 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     host_.processPendingMessages();
     generationBusy_ = false;
     return summary;
+}
+
+GenerationSummary OutputGenerator::estimateGif(OutputChoices& choices)
+{
+    OutputChoices animated = choices;
+    animated.format = OutputFormat::AnimatedGif;
+    estimating_ = true;
+    struct EstimateEnd {
+        bool& estimating;
+        ~EstimateEnd() { estimating = false; }
+    } end{estimating_};
+    return generateOutput(animated);
 }
 
 }  // namespace fw

@@ -30,6 +30,7 @@ struct GenerationSummary {
     std::vector<std::string> written;  // files written, in order
     std::vector<std::string> failures; // a text per file that could not be written: its name and why
     std::string fitted;                // what fitting under a size limit chose ("Fitted under 2 MB: ...")
+    std::string estimate;              // an estimate's result ("Estimated size: ...")
 };
 
 class OutputGenerator {
@@ -44,6 +45,10 @@ public:
 
     // The run. `choices.delayText` is rewritten as the animated GIF reads it.
     GenerationSummary generateOutput(OutputChoices& choices);
+    // The animated GIF's size, predicted from trial encodes of a sample of
+    // the frames the run would write, and under a size limit the settings
+    // fitting would start from; nothing is asked, created or written.
+    GenerationSummary estimateGif(OutputChoices& choices);
     // What Generate and close do while a run is busy: the loop stops at its next pass.
     void requestStop() { stopRequested_ = true; }
 
@@ -61,6 +66,7 @@ private:
     GenerationHost& host_;
     bool generationBusy_ = false;
     bool stopRequested_ = false;
+    bool estimating_ = false;
 };
 
 }  // namespace fw

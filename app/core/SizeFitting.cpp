@@ -258,6 +258,15 @@ size_t SizeFitter::firstFitting(size_t from, double ratio, uint64_t limit)
     return low;
 }
 
+std::string SizeFitter::estimate(uint64_t limit)
+{
+    if (limit == 0)
+        return "Estimated size: " + sizeText(predictedSize(0));
+    const size_t notch = firstFitting(0, 1.0, limit);
+    return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
+           notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
+}
+
 SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& choices, GenerationHost& host,
                                      const std::function<void(int, int)>& progress)
 {

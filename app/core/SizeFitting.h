@@ -58,6 +58,10 @@ public:
     // sample of the frames (all of them when there are few).
     uint64_t predictedSize(size_t notch);
 
+    // "Estimated size: 1.93 MB" and, under a limit, the settings the
+    // predictions say fit ("Estimated size under 2 MB: 1.93 MB, 400 x 225, ...").
+    std::string estimate(uint64_t limit);
+
     struct Outcome {
         bool written = false;
         bool writeError = false;  // the file could not be written: report says why

@@ -1,4 +1,5 @@
 // The converter run as a program, the way a user runs it.
+#include "app/core/SizeFitting.h"
 #include "tests/generation/GenerationSupport.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -58,6 +59,50 @@ TEST(ConvertCommand, DryRunListsThePlanAndWritesNothing)
     EXPECT_NE(run.output.find("image 3 at 00:00:03:000"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("counter-25fps-10s3.png"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// The converter's side of fitting: the chosen settings are printed, the file
+// is within the limit, and a limit nothing meets leaves no file and exits 1.
+TEST(ConvertCommand, FitsTheGifUnderMaxSize)
+{
+    struct Case { const char* limit; uint64_t bytes; bool reachable; };
+    for (const Case& c : {Case{"60K", 60000, true}, Case{"20000", 20000, true}, Case{"1K", 1000, false}}) {
+        TempDir dir;
+        const CliRun run = cli("convert " + fixturePath("testcard-20s.mp4") + " --end 4 --ips 10 --quiet --max-size " +
+                               c.limit + " --out-dir " + quoted(dir.path().string()));
+        const std::string gif = dir.file("testcard-20s.gif");
+        if (c.reachable) {
+            ASSERT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find("Fitted under " + sizeText(c.bytes) + ": "), std::string::npos) << run.output;
+            EXPECT_LE(fs::file_size(gif), c.bytes);
+            EXPECT_NE(runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 " +
+                                 quoted(gif)),
+                      "");
+        } else {
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find("Cannot fit under 1 KB: the smallest GIF reached is "), std::string::npos)
+                << run.output;
+            EXPECT_TRUE(fs::is_empty(dir.path()));
+        }
+    }
+}
+
+TEST(ConvertCommand, DryRunEstimatesTheGifSize)
+{
+    TempDir dir;
+    const std::string clip = fixturePath("testcard-20s.mp4") + " --end 4 --ips 10 --quiet --out-dir " +
+                             quoted(dir.path().string());
+    const CliRun estimate = cli("convert " + clip + " --dry-run");
+    ASSERT_EQ(estimate.status, 0) << estimate.output;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    const size_t at = estimate.output.find("Estimated size: ");
+    ASSERT_NE(at, std::string::npos) << estimate.output;
+    const double estimatedKB = std::stod(estimate.output.substr(at + 16));
+    ASSERT_EQ(cli("convert " + clip).status, 0);
+    const double realKB = double(fs::file_size(dir.file("testcard-20s.gif"))) / 1000;
+    EXPECT_NEAR(estimatedKB, realKB, realKB * 0.25) << estimate.output;
+    EXPECT_NE(cli("convert " + clip + " --dry-run --max-size 50K").output.find("Estimated size under 50 KB: "),
+              std::string::npos);
 }
 
 TEST(ConvertCommand, KeepsExistingFilesWithNo)

@@ -31,6 +31,8 @@ TEST(ConvertOptions, DefaultsAreTheWindowsDefaults)
     EXPECT_EQ(r->output.format, OutputFormat::AnimatedGif);
     EXPECT_EQ(r->output.colorReduction, 0);
     EXPECT_TRUE(r->output.dither);
+    EXPECT_EQ(r->output.lossy, 0);
+    EXPECT_EQ(r->output.maxSizeBytes, 0u);
     EXPECT_EQ(r->output.delayText, "0.1");
     EXPECT_EQ(r->output.cycle, 0);
     EXPECT_FALSE(r->output.toFolder);
@@ -55,6 +57,7 @@ TEST(ConvertOptions, EveryChoiceIsTaken)
     const auto r = parse({"--start", "00:00:10", "--end", "00:00:20.5", "--ips", "2.5", "--width", "320",
                           "--filter", "Smooth", "--effect", "black-white", "--rows", "3", "--format", "jpg",
                           "--out-dir", "/tmp/x", "--colors", "netscape216", "--no-dither", "--delay", ".5",
+                          "--lossy", "60", "--max-size", "8MB",
                           "--cycle", "5", "--jpeg-quality", "90", "--bmp-colors", "bw-dither", "--tga-colors",
                           "mono", "--tga-rle", "--tiff-colors", "256", "--tiff-compression", "zip",
                           "--icon-size", "64", "--icon-colors", "16m", "--icon-transparent", "#FF8000", "--yes",
@@ -75,6 +78,8 @@ TEST(ConvertOptions, EveryChoiceIsTaken)
     EXPECT_EQ(r->output.colorReduction, 2);
     EXPECT_FALSE(r->output.dither);
     EXPECT_EQ(r->output.delayText, ".5");
+    EXPECT_EQ(r->output.lossy, 60);
+    EXPECT_EQ(r->output.maxSizeBytes, 8000000u);
     EXPECT_EQ(r->output.loopSetting, 4);
     EXPECT_EQ(r->output.still.jpegQuality, 90);
     EXPECT_EQ(r->output.still.bmp, BmpColors::BlackWhiteDithered);
@@ -115,6 +120,9 @@ TEST(ConvertOptions, MistakesAreNamed)
              {{"a.mp4", "--icon-size", "48"}, "invalid value '48' for --icon-size"},
              {{"a.mp4", "--icon-transparent", "red"}, "invalid value 'red' for --icon-transparent"},
              {{"a.mp4", "--delay", "abc"}, "invalid value 'abc' for --delay"},
+             {{"a.mp4", "--lossy", "201"}, "invalid value '201' for --lossy (0 to 200)"},
+             {{"a.mp4", "--max-size", "8GB"}, "invalid value '8GB' for --max-size (800K, 8M, 8MB or bytes)"},
+             {{"a.mp4", "--max-size", "0"}, "invalid value '0' for --max-size"},
              {{"a.mp4", "--rows", "-77777777777777777777777"}, "invalid value '-77777777777777777777777' for --rows"},
          }) {
         std::string error;
