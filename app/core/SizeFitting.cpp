@@ -59,6 +59,44 @@ std::string shortNumber(double value)
     return s;
 }
 
+// The bytes of a GIF stream each frame takes (its extensions, descriptor,
+// table and data), and the rest (header, screen, global table, trailer).
+struct FramesBytes {
+    std::vector<size_t> frames;
+    size_t rest = 0;
+};
+
+FramesBytes framesBytes(const std::vector<uint8_t>& gif)
+{
+    FramesBytes parts;
+    auto tableBytes = [](uint8_t packed) { return packed & 0x80 ? size_t(3) << ((packed & 7) + 1) : 0; };
+    size_t at = gif.size() > 13 ? 13 + tableBytes(gif[10]) : gif.size();
+    auto skipSubBlocks = [&] {
+        while (at < gif.size() && gif[at] != 0)
+            at += size_t(gif[at]) + 1;
+        ++at;
+    };
+    size_t frameStart = at;
+    while (at < gif.size() && gif[at] != 0x3B) {
+        if (gif[at] == 0x21) {
+            at += 2;
+            skipSubBlocks();
+        } else if (gif[at] == 0x2C && at + 10 < gif.size()) {
+            at += 10 + tableBytes(gif[at + 9]) + 1;
+            skipSubBlocks();
+            parts.frames.push_back(std::min(at, gif.size()) - frameStart);
+            frameStart = at;
+        } else {
+            break;
+        }
+    }
+    size_t inFrames = 0;
+    for (size_t n : parts.frames)
+        inFrames += n;
+    parts.rest = gif.size() - inFrames;
+    return parts;
+}
+
 }  // namespace
 
 std::optional<uint64_t> parseSizeLimit(const std::string& text)
@@ -204,7 +242,7 @@ void SizeFitter::encode(GifAssembly& gif, const FitNotch& notch, const std::vect
     }
 }
 
-uint64_t SizeFitter::encodedSize(const FitNotch& notch, const std::vector<size_t>& frames)
+std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vector<size_t>& frames)
 {
     QuietHost quiet;
     OutputChoices choices = choices_;
@@ -212,7 +250,7 @@ uint64_t SizeFitter::encodedSize(const FitNotch& notch, const std::vector<size_t
     encode(gif, notch, frames, choices, quiet);
     gif::TMemoryStream stream;
     gif.write(stream, choices, quiet);
-    return stream.Bytes().size();
+    return stream.Bytes();
 }
 
 uint64_t SizeFitter::predictedSize(size_t notch)
@@ -223,21 +261,24 @@ uint64_t SizeFitter::predictedSize(size_t notch)
     const std::vector<size_t> kept = keptFrames(n);
     uint64_t size;
     if (kept.size() <= kSampleRuns * kSampleRunLength) {
-        size = encodedSize(n, kept);
+        size = encoded(n, kept).size();
     } else {
-        // The runs' first frames stand for the file's first frame; the rest
-        // give what each following frame adds.
-        std::vector<size_t> runs, starts;
+        std::vector<size_t> runs;
         for (size_t r = 0; r < kSampleRuns; ++r) {
             const size_t first = r * (kept.size() - kSampleRunLength) / (kSampleRuns - 1);
-            starts.push_back(kept[first]);
             for (size_t k = 0; k < kSampleRunLength; ++k)
                 runs.push_back(kept[first + k]);
         }
-        const double all = double(encodedSize(n, runs));
-        const double firsts = double(encodedSize(n, starts));
-        const double following = std::max(0.0, all - firsts) / double(kSampleRuns * (kSampleRunLength - 1));
-        size = uint64_t(std::llround(firsts / kSampleRuns + following * double(kept.size() - 1)));
+        const std::vector<uint8_t> bytes = encoded(n, runs);
+        // A run's first frame follows a jump, as the file's first frame
+        // follows nothing; the others give what each following frame adds.
+        const FramesBytes parts = framesBytes(bytes);
+        double firsts = 0, following = 0;
+        for (size_t i = 0; i < parts.frames.size(); ++i)
+            (i % kSampleRunLength == 0 ? firsts : following) += double(parts.frames[i]);
+        firsts /= double(kSampleRuns);
+        following /= double(kSampleRuns * (kSampleRunLength - 1));
+        size = uint64_t(std::llround(double(parts.rest) + firsts + following * double(kept.size() - 1)));
     }
     predicted_[notch] = size;
     return size;

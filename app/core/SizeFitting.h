@@ -74,7 +74,7 @@ public:
                  const std::function<void(int, int)>& progress);
 
 private:
-    uint64_t encodedSize(const FitNotch& notch, const std::vector<size_t>& frames);
+    std::vector<uint8_t> encoded(const FitNotch& notch, const std::vector<size_t>& frames);
     void encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames, OutputChoices& choices,
                 GenerationHost& host);
     std::vector<size_t> keptFrames(const FitNotch& notch) const;
