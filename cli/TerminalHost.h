@@ -12,22 +12,15 @@ namespace fw::cli {
 
 enum class OverwritePolicy { Ask, Yes, No };
 
-class TerminalHost : public GenerationHost {
+class TerminalHost : public QuietHost {
 public:
     TerminalHost(OverwritePolicy policy, bool quiet, std::FILE* in = stdin, std::FILE* err = stderr);
 
     SureAnswer ask(int mode, const std::string& text, const std::string& hint) override;
     void gaugeRange(int minimum, int maximum) override;
     void gaugeValue(int value) override;
-    void processPendingMessages() override {}
-    // Waits exist to let a window repaint; a terminal has nothing to repaint.
-    void waitPumping(int) override {}
-    void setBusyCursor(bool) override {}
-    void setWindowEnabled(bool) override {}
-    void stopPreview() override {}
-    void outputNamed(const std::string&) override {}
-    void delayTextChanged(const std::string&) override {}
-    void openFolder(const std::string&) override {}
+    // The rest stay quiet: waits exist to let a window repaint, and a
+    // terminal has nothing to repaint, no cursor, fields or folders to show.
 
     // Sets the label shown before the bar ("Grabbing", "Writing").
     void setPhase(const std::string& phase);

@@ -44,4 +44,21 @@ public:
     virtual void openFolder(const std::string& folder) = 0;
 };
 
+// A host that shows nothing and answers every question with No: for work
+// nobody watches, and a base for hosts that need only a few of the calls.
+class QuietHost : public GenerationHost {
+public:
+    SureAnswer ask(int, const std::string&, const std::string&) override { return {}; }
+    void gaugeRange(int, int) override {}
+    void gaugeValue(int) override {}
+    void processPendingMessages() override {}
+    void waitPumping(int) override {}
+    void setBusyCursor(bool) override {}
+    void setWindowEnabled(bool) override {}
+    void stopPreview() override {}
+    void outputNamed(const std::string&) override {}
+    void delayTextChanged(const std::string&) override {}
+    void openFolder(const std::string&) override {}
+};
+
 }  // namespace fw

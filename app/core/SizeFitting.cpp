@@ -30,22 +30,6 @@ constexpr double kWidthStep = 0.85;
 // Each step of motion keeps this share of the images per second.
 constexpr double kRateStep = 0.8;
 
-// Trial encodes run without showing anything.
-class QuietHost : public GenerationHost {
-public:
-    SureAnswer ask(int, const std::string&, const std::string&) override { return {}; }
-    void gaugeRange(int, int) override {}
-    void gaugeValue(int) override {}
-    void processPendingMessages() override {}
-    void waitPumping(int) override {}
-    void setBusyCursor(bool) override {}
-    void setWindowEnabled(bool) override {}
-    void stopPreview() override {}
-    void outputNamed(const std::string&) override {}
-    void delayTextChanged(const std::string&) override {}
-    void openFolder(const std::string&) override {}
-};
-
 // Up to two decimals, trailing zeros dropped: "2", "1.93", "12.5".
 std::string shortNumber(double value)
 {
@@ -149,8 +133,16 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
             ladder.push_back(n);
         }
     };
-    // Lossy coding first: it costs a little colour accuracy on edges and
-    // grain, nothing of the size, the motion or the palette.
+    auto narrower = [&](int w) {
+        n.width = w;
+        n.height = std::max(1, int(roundHalfEven(double(w) * height / std::max(1, width))));
+        ladder.push_back(n);
+    };
+    // Measured on the bench clips (PSNR against the source at equal size):
+    // lossy coding costs least, as it trades colour accuracy on edges and
+    // grain only; then fewer colours and no dithering; then size; fewer
+    // images per second cost most, since every dropped image is wrong
+    // wherever anything moves.
     for (int lossy : {20, 40, 60, 80})
         strengthen(lossy);
     fewerColours(128);
@@ -158,7 +150,11 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
         n.look.dither = false;
         ladder.push_back(n);
     }
-    // Then size and motion in turns, so neither goes all the way alone.
+    for (int lossy : {100, 130})
+        strengthen(lossy);
+    fewerColours(64);
+    for (int lossy : {160, 200})
+        strengthen(lossy);
     std::vector<int> widths;
     for (double w = width * kWidthStep; width > kFitSmallestWidth; w *= kWidthStep) {
         widths.push_back(std::max(kFitSmallestWidth, int(std::lrint(w))));
@@ -171,21 +167,21 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
         if (ips <= kFitFewestImagesPerSecond)
             break;
     }
-    for (size_t w = 0, f = 0; w < widths.size() || f < frameSteps.size();) {
-        if (w < widths.size()) {
-            n.width = widths[w++];
-            n.height = std::max(1, int(roundHalfEven(double(n.width) * height / std::max(1, width))));
-            ladder.push_back(n);
-        }
+    // Size alone down to about half the width, then size and motion in
+    // turns, so neither goes all the way alone.
+    size_t w = 0;
+    for (; w < widths.size() && widths[w] * 2 >= width; ++w)
+        narrower(widths[w]);
+    for (size_t f = 0; w < widths.size() || f < frameSteps.size();) {
+        if (w < widths.size())
+            narrower(widths[w++]);
         if (f < frameSteps.size()) {
             n.look.frameStep = frameSteps[f++];
             ladder.push_back(n);
         }
     }
-    for (int colours : {64, 32, kFitFewestColours})
+    for (int colours : {32, kFitFewestColours})
         fewerColours(colours);
-    for (int lossy : {120, 160, 200})
-        strengthen(lossy);
     return ladder;
 }
 
@@ -244,6 +240,7 @@ void SizeFitter::encode(GifAssembly& gif, const FitNotch& notch, const std::vect
 
 std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vector<size_t>& frames)
 {
+    // Trial encodes run without showing anything.
     QuietHost quiet;
     OutputChoices choices = choices_;
     GifAssembly gif(choices, notch.look, sharedPalette_);

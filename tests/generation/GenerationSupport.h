@@ -30,7 +30,7 @@ inline std::vector<uint8_t> readFile(const std::string& path)
 
 // Every question is recorded; mode-2 questions take the next scripted answer
 // (Ok when the script has run out), the finish question takes `finish`.
-class ScriptedHost : public GenerationHost {
+class ScriptedHost : public QuietHost {
 public:
     struct Question {
         int mode;
@@ -61,12 +61,6 @@ public:
         if (onGaugeValue)
             onGaugeValue(value);
     }
-    void processPendingMessages() override {}
-    void waitPumping(int) override {}
-    void setBusyCursor(bool) override {}
-    void setWindowEnabled(bool) override {}
-    void stopPreview() override {}
-    void outputNamed(const std::string&) override {}
     void delayTextChanged(const std::string& text) override { delayTexts.push_back(text); }
     void openFolder(const std::string& folder) override { openedFolders.push_back(folder); }
 
