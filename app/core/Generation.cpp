@@ -1,31 +1,20 @@
 #include "app/core/Generation.h"
 
-#include "app/core/AheadQueue.h"
 #include "app/core/ClipState.h"
 #include "app/core/DecodeAheadFeed.h"
 #include "app/core/FrameGrabber.h"
 #include "app/core/FrameSpool.h"
-#include "app/core/GifAssembly.h"
-#include "app/core/SizeFitting.h"
 #include "app/core/FrameList.h"
-#include "app/core/NumberText.h"
+#include "app/core/GifAssembly.h"
 #include "app/core/OutputNaming.h"
-#include "app/core/Rounding.h"
 #include "app/core/SamplingRule.h"
+#include "app/core/SizeFitting.h"
 #include "app/core/StillWriter.h"
 #include "app/core/TVWall.h"
-#include "gif/ColorReduction.h"
-#include "gif/GIFImage.h"
-#include "gif/GIFStream.h"
-#include "gif/StreamingWriter.h"
-#include "platform/imaging/AtomicFile.h"
-#include "platform/imaging/Quantizer.h"
+#include "gif/GIFTypes.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 namespace fw {
