@@ -1,13 +1,16 @@
 // The GIF engine on a random sequence of frames, sizes, palettes, reduction
-// methods, dithers and optimiser options: whatever it writes, giflib must read
-// back exactly the frames the engine's own model holds.
+// methods, dithers, optimiser options and lossy strengths: whatever it writes,
+// giflib must read back exactly the frames the engine's own model holds, or
+// with lossy coding, every pixel within the strength's colour bound of it.
 #include "gif/GIFImage.h"
 #include "gif/GIFStream.h"
+#include "gif/LZWEncoder.h"
 #include "gif/SubImage.h"
 #include "tests/gif/GifReader.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace fw;
@@ -71,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         return 0;  // refused with one of the engine's own messages
     }
 
+    // Taken last, so inputs made before lossy coding existed still code exactly.
+    image.LossyStrength = data.ConsumeBool() ? data.ConsumeIntegralInRange(1, MaxLossyStrength) : 0;
+    const double bound = LossyColorBound(image.LossyStrength);
     TMemoryStream stream;
     try {
         image.SaveToStream(stream);
@@ -85,8 +91,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         const test::DecodedFrame& read = gif.frames[size_t(i)];
         require(read.left == model.Left() && read.top == model.Top(), "frame position");
         require(read.width == model.Width() && read.height == model.Height(), "frame size");
-        require(read.pixels == model.PixelData, "pixels");
         const TGIFColorMap& colours = model.ActiveColorMap();
+        if (image.LossyStrength == 0) {
+            require(read.pixels == model.PixelData, "pixels");
+        } else {
+            require(read.pixels.size() == model.PixelData.size(), "pixel count");
+            const int transparent = model.TransparentIndexOrNone();
+            for (size_t p = 0; p < read.pixels.size(); ++p) {
+                const int want = model.PixelData[p], got = read.pixels[p];
+                require((want == transparent) == (got == transparent), "transparency under lossy coding");
+                if (want == got || want == transparent)
+                    continue;
+                require(want < colours.ColorCount() && got < colours.ColorCount(), "lossy colour in the table");
+                const Rgb a = colours[want], b = colours[got];
+                const double d = std::sqrt(double((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                                                  (a.b - b.b) * (a.b - b.b)));
+                require(d <= bound + 1e-9, "lossy colour bound");
+            }
+        }
         require(int(read.colors.size()) >= colours.ColorCount(), "colour table size");
         for (int c = 0; c < colours.ColorCount(); ++c)
             require(read.colors[size_t(c)].r == colours[c].r && read.colors[size_t(c)].g == colours[c].g &&
