@@ -23,7 +23,7 @@ constexpr size_t kSampleRuns = 4;
 constexpr size_t kSampleRunLength = 3;
 
 // How much of a prediction the first full encode is fitted to.
-constexpr double kFirstTrust = 0.9;
+constexpr double kFirstTrust = 0.95;
 
 // Each step narrows the picture to this share of the step before.
 constexpr double kWidthStep = 0.85;
@@ -152,6 +152,7 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
     }
     for (int lossy : {100, 130})
         strengthen(lossy);
+    fewerColours(96);
     fewerColours(64);
     for (int lossy : {160, 200})
         strengthen(lossy);
@@ -283,12 +284,21 @@ uint64_t SizeFitter::predictedSize(size_t notch)
 
 size_t SizeFitter::firstFitting(size_t from, double ratio, uint64_t limit)
 {
-    // Predictions fall along the ladder, so the first that fits is searched
-    // by halves.
-    size_t low = from, high = ladder_.size() - 1;
+    // Predictions fall along the ladder, so the fit is looked for by halves;
+    // past a notch that just missed it is near, so first in growing strides.
+    auto fits = [&](size_t notch) { return double(predictedSize(notch)) * ratio <= double(limit); };
+    const size_t last = ladder_.size() - 1;
+    size_t low = from, high = last;
+    if (from > 0) {
+        high = from;
+        for (size_t stride = 1; high < last && !fits(high); stride *= 2) {
+            low = high + 1;
+            high = std::min(last, from + stride);
+        }
+    }
     while (low < high) {
         const size_t mid = (low + high) / 2;
-        if (double(predictedSize(mid)) * ratio <= double(limit))
+        if (fits(mid))
             high = mid;
         else
             low = mid + 1;
