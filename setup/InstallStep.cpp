@@ -5,6 +5,7 @@
 #include "setup/SetupWizard.h"
 
 #include "platform/shell/RegistryStore.h"
+#include "platform/shell/WholeFile.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/Pump.h"
 #include "setup/kit/TipBox.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace fw::install {
@@ -75,7 +75,7 @@ void SetupWizard::installFiles(const QString& folder)
         const QString target = installDir + payloadTargets->item(n - 1)->text();
         QString error;
         if (!writePayloadEntry(n, target, error)) {
-            abandonInstallation(QString("Setup could not write \"%1\": %2").arg(target, error));
+            abandonInstallation(error);
             return;
         }
         currentFileLabel->setText(target);
@@ -98,15 +98,14 @@ void SetupWizard::installFiles(const QString& folder)
     uninstallLines->addItem(installDir + kListFile);
     QString error;
     if (!saveUninstallList(error)) {
-        abandonInstallation(QString("Setup could not save \"%1%2\": %3").arg(installDir, kListFile, error));
+        abandonInstallation(error);
         return;
     }
-    const bool registered = fw::shell::RegistryStore().keyExists(kUninstallKey);
+    // The values are written together or not at all: a failure leaves the
+    // registration as it was, so undoing the files undoes the installation.
     try {
         writeRegistration();
     } catch (const fw::shell::RegistryError& e) {
-        if (!registered)
-            fw::shell::RegistryStore().deleteKey(kUninstallKey);
         abandonInstallation(QString::fromStdString(e.what()));
         return;
     }
@@ -201,48 +200,22 @@ bool SetupWizard::writePayloadEntry(int n, const QString& path, QString& error)
 {
     const auto data = payload_ ? payload_(n) : std::nullopt;
     if (!data || n > kPayloadCount) {
-        error = "the setup file is damaged";
+        error = QString("Setup could not write \"%1\": the setup file is damaged.").arg(path);
         return false;
     }
-    return writeFile(path, [&](const QString& file) {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(data->data(), data->size()) != data->size()) {
-            error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-        if (!out.commit()) {
-            error = out.errorString();
-            return false;
-        }
-        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-        if (kPayloadTargets[n - 1].executable)
-            permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        if (!QFile::setPermissions(file, permissions)) {
-            error = "its permissions cannot be set";
-            return false;
-        }
-        return true;
-    });
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (kPayloadTargets[n - 1].executable)
+        permissions |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    return writeFile(path, [&](const QString& file) { return fw::shell::writeWholeFile(file, *data, &error, permissions); });
 }
 
 // Every line ends with CR LF, the last one too.
 bool SetupWizard::saveUninstallList(QString& error)
 {
-    return writeFile(installDir + kListFile, [&](const QString& file) {
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            error = out.errorString();
-            return false;
-        }
-        for (int i = 0; i < uninstallLines->count(); ++i)
-            out.write(QFile::encodeName(uninstallLines->item(i)->text()) + "\r\n");
-        if (!out.commit()) {
-            error = out.errorString();
-            return false;
-        }
-        return true;
-    });
+    QByteArray text;
+    for (int i = 0; i < uninstallLines->count(); ++i)
+        text += QFile::encodeName(uninstallLines->item(i)->text()) + "\r\n";
+    return writeFile(installDir + kListFile, [&](const QString& file) { return fw::shell::writeWholeFile(file, text, &error); });
 }
 
 bool SetupWizard::makeFolder(const QString& folder)

@@ -7,6 +7,7 @@
 
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
+#include "platform/shell/WholeFile.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/OwnFiles.h"
 #include "setup/kit/ProductArt.h"
@@ -18,7 +19,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QListWidget>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <stdexcept>
 
@@ -131,18 +132,18 @@ void SetupWizard::installIcon()
         return;
     QImage icon = productIcon(256).toImage();
     icon.setText(kInstallMark, installDir);
-    const bool saved = writeFile(file, [&](const QString& f) {
-        QSaveFile out(f);
-        return out.open(QIODevice::WriteOnly) && QImageWriter(&out, "png").write(icon) && out.commit();
-    });
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(icon))
+        return;
+    const bool saved = writeFile(file, [&](const QString& f) { return fw::shell::writeWholeFile(f, png); });
     if (saved)
         uninstallLines->addItem(file);
 }
 
 void SetupWizard::writeRegistration()
 {
-    fw::shell::RegistryStore registry;
-    const QPair<QString, QString> values[] = {
+    const QList<QPair<QString, QString>> values = {
         {"DisplayName", kProductName},
         {"UninstallString", '"' + installDir + kUninstaller + '"'},
         {"DisplayIcon", installDir + kMainProgram},
@@ -152,8 +153,7 @@ void SetupWizard::writeRegistration()
         {"HelpLink", kProductPage},
         {"URLUpdateInfo", kProductPage},
     };
-    for (const auto& [name, data] : values)
-        registry.writeString(kUninstallKey, name, data);
+    fw::shell::RegistryStore().writeStrings(kUninstallKey, values);
 }
 
 } // namespace fw::install

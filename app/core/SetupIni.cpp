@@ -103,9 +103,9 @@ bool writeWhole(const std::string& path, const QStringList& lines)
 {
     if (path.empty())
         return false;
-    const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     try {
-        imaging::writeFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+        imaging::writeFileBytes(path, {reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size())});
         return true;
     } catch (const std::exception&) {
         return false;

@@ -172,16 +172,24 @@ std::runtime_error writeFailure(const std::string& path, const std::string& othe
     return std::runtime_error("Cannot write \"" + path + "\"" + (why.empty() ? "" : ": " + why));
 }
 
-void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+void writeFileBytes(const std::string& path, std::span<const uint8_t> bytes)
 {
     AtomicFile file(path);
     FILE* f = file.open();
     if (!f)
         throw systemError("Cannot write", path);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed)
-        throw systemError("Cannot write", path);
+    // The stream buffers: a full disk may only show when it is flushed on closing.
+    errno = 0;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int why = errno;
+    if (std::fclose(f) != 0 && written) {
+        written = false;
+        why = errno;
+    }
+    if (!written) {
+        errno = why;
+        throw writeFailure(path, "the data could not be written");
+    }
     file.commit();
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ void removeUnfinishedFiles() noexcept;
 // writing), else `otherwise`.
 std::runtime_error writeFailure(const std::string& path, const std::string& otherwise = {});
 
-// Writes a whole encoded file through an AtomicFile.
-void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+// Writes a whole file through an AtomicFile, every byte checked, the closing
+// flush too: on failure it throws writeFailure's error and leaves the old file.
+void writeFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace fw::imaging

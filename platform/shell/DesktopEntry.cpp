@@ -1,8 +1,9 @@
 #include "platform/shell/DesktopEntry.h"
 
+#include "platform/shell/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace fw::shell {
 namespace {
@@ -118,16 +119,13 @@ std::optional<QString> desktopEntryValue(const QString& file, const QString& key
     return std::nullopt;
 }
 
-bool saveDesktopEntry(const QString& file, const ShellLink& link)
+bool saveDesktopEntry(const QString& file, const ShellLink& link, QString* why)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(desktopEntryText(shownName(file), link).toUtf8());
-    if (!out.commit())
-        return false;
-    return QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeGroup
-                                           | QFile::ExeOther);
+    // Desktops start only entries that may be executed.
+    const QFileDevice::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                 | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                 | QFile::ExeOther;
+    return writeWholeFile(file, desktopEntryText(shownName(file), link).toUtf8(), why, permissions);
 }
 
 } // namespace fw::shell

@@ -31,9 +31,10 @@ struct ShellLink {
 QString desktopEntryText(const QString& name, const ShellLink& link);
 
 // Writes the entry to `file` (replacing it) and makes it executable, as
-// desktops require before they trust a launcher. Returns false on failure.
+// desktops require before they trust a launcher. Returns false on failure,
+// with `why` telling it; the old file then stays as it was.
 // The shown name is the file name without the link suffix.
-bool saveDesktopEntry(const QString& file, const ShellLink& link);
+bool saveDesktopEntry(const QString& file, const ShellLink& link, QString* why = nullptr);
 
 // The value of `key` in the [Desktop Entry] group of `file`, unescaped;
 // nothing when the file cannot be read or has no such key.

@@ -1,11 +1,11 @@
 #include "platform/shell/RegistryStore.h"
 
 #include "platform/shell/UserFolders.h"
+#include "platform/shell/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace fw::shell {
 namespace {
@@ -103,21 +103,20 @@ QList<RegistryStore::Key> RegistryStore::load() const
     return keys;
 }
 
-bool RegistryStore::save(const QList<Key>& keys) const
+bool RegistryStore::save(const QList<Key>& keys, QString* why) const
 {
-    if (file_.isEmpty() || !QDir().mkpath(QFileInfo(file_).absolutePath()))
+    if (file_.isEmpty() || !QDir().mkpath(QFileInfo(file_).absolutePath())) {
+        if (why)
+            *why = QStringLiteral("Cannot create the folder of \"%1\"").arg(file_);
         return false;
+    }
     QString text = "; Per-user registry of Zintrasoft programs\n";
     for (const Key& key : keys) {
         text += "\n[" + kRoot + key.path + "]\n";
         for (const auto& [name, value] : key.values)
             text += quote(name) + '=' + quote(value) + '\n';
     }
-    QSaveFile out(file_);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(text.toUtf8());
-    return out.commit();
+    return writeWholeFile(file_, text.toUtf8(), why);
 }
 
 bool RegistryStore::keyExists(const QString& key) const
@@ -153,18 +152,28 @@ std::optional<QString> RegistryStore::readString(const QString& key, const QStri
 
 void RegistryStore::writeString(const QString& key, const QString& name, const QString& value)
 {
+    writeStrings(key, {{name, value}});
+}
+
+void RegistryStore::writeStrings(const QString& key, const QList<QPair<QString, QString>>& values)
+{
     const QString k = normalKey(key);
     QList<Key> keys = load();
     auto it = std::find_if(keys.begin(), keys.end(), [&](const Key& each) { return sameKey(each.path, k); });
     if (it == keys.end())
         it = keys.insert(keys.end(), Key{k, {}});
-    auto v = std::find_if(it->values.begin(), it->values.end(), [&](const auto& p) { return sameKey(p.first, name); });
-    if (v == it->values.end())
-        it->values.append({name, value});
-    else
-        v->second = value;
-    if (!save(keys))
-        throw RegistryError(QStringLiteral("Failed to set data for '%1'").arg(name).toStdString());
+    for (const auto& [name, value] : values) {
+        auto v = std::find_if(it->values.begin(), it->values.end(),
+                              [&](const auto& p) { return sameKey(p.first, name); });
+        if (v == it->values.end())
+            it->values.append({name, value});
+        else
+            v->second = value;
+    }
+    QString why;
+    if (!values.isEmpty() && !save(keys, &why))
+        throw RegistryError(
+            QStringLiteral("Failed to set data for '%1'\r%2").arg(values.first().first, why).toStdString());
 }
 
 bool RegistryStore::deleteKey(const QString& key)

@@ -29,8 +29,12 @@ public:
     // ...\Explorer\Shell Folders answers the desktop folder unless it is stored.
     std::optional<QString> readString(const QString& key, const QString& name) const;
     // Creates the key when missing. Throws RegistryError
-    // "Failed to set data for '<name>'" when the store cannot be written.
+    // "Failed to set data for '<name>'", followed by the cause on a line of
+    // its own, when the store cannot be written; the store is then unchanged.
     void writeString(const QString& key, const QString& name, const QString& value);
+    // The same for several values of one key, written together or not at all
+    // (the error names the first value).
+    void writeStrings(const QString& key, const QList<QPair<QString, QString>>& values);
     // Removes the key, its values and its subkeys. False when the store
     // cannot be written; a missing key counts as removed.
     bool deleteKey(const QString& key);
@@ -44,7 +48,7 @@ private:
         QList<QPair<QString, QString>> values;
     };
     QList<Key> load() const;
-    bool save(const QList<Key>& keys) const;
+    bool save(const QList<Key>& keys, QString* why = nullptr) const;
 
     QString file_;
 };

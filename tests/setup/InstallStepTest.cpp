@@ -292,7 +292,7 @@ TEST_F(InstallStep, AFailedCopyLeavesNothingBehindAndInstallsNowhereElse)
         QDir().mkpath(first + "purge0000"); // entry 3 cannot be written over a folder
         auto form = install(first, true, admin);
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(kInstallError + "Setup could not write \"" + first + "purge0000\""))
+        EXPECT_TRUE(messages().first().startsWith(kInstallError + "Cannot write \"" + first + "purge0000\": Is a directory"))
             << messages().first().toStdString();
         EXPECT_EQ(form->currentPage(), form->destinationPage);
         EXPECT_FALSE(form->installingPage->isVisible());
@@ -358,7 +358,7 @@ TEST_F(InstallStep, LateFailuresGoBackToTheDestinationAndLeaveNothing)
         {"LibAV cannot be made", [&](const QString& dir) { writeFile(dir + "LibAV", "in the way"); },
          "Setup could not create the folder", {"LibAV"}},
         {"list cannot be saved", [&](const QString& dir) { QDir().mkpath(dir + "Uninstall.txt"); },
-         "Setup could not save", {"Uninstall.txt"}},
+         "Cannot write \"" + home + "/list cannot be saved/Uninstall.txt\": Is a directory", {"Uninstall.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -57,7 +57,9 @@ TEST_F(Registry, AFailedWriteNamesTheValue)
         store.writeString(kKey, "DisplayName", "x");
         FAIL() << "no error";
     } catch (const RegistryError& e) {
-        EXPECT_STREQ(e.what(), "Failed to set data for 'DisplayName'");
+        // The value's name, then what went wrong.
+        EXPECT_EQ(e.what(), "Failed to set data for 'DisplayName'\rCannot create the folder of \"" + home.toStdString()
+                                + "/blocker/registry.reg\"");
     }
 }
 
