@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (!plan)
         return 0;
     const QString folder = home.install + '/';
-    for (const QString& path : plan->remove) {
+    for (const auto& file : plan->remove) {
+        const QString& path = file.path();
         if (!fw::install::liesInside(folder, path) && fw::install::installationOf(path) != folder) {
             std::fprintf(stderr, "planned outside the installation: %s\n", qPrintable(path));
             std::abort();

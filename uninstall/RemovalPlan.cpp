@@ -72,7 +72,9 @@ std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& 
             return std::nullopt;
 
     RemovalPlan plan;
-    plan.list = installDir + kListFile;
+    const QString list = installDir + kListFile;
+    plan.list = fw::shell::PinnedFile::pin(installDir, list);
+    QStringList planned;
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
@@ -80,7 +82,7 @@ std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& 
         // lexical clean-up takes it back; Setup never writes it.
         const bool climbs = line.split('/').contains("..");
         const QString path = climbs ? QString() : QDir::cleanPath(QDir(installDir).filePath(line));
-        if (path == plan.list || (!path.isEmpty() && plan.remove.contains(path)))
+        if (path == list || (!path.isEmpty() && planned.contains(path)))
             continue;
         if (climbs || !(isProgramPath(installDir, path) || isEntryPath(path))) {
             plan.skipped << line; // nothing Setup writes
@@ -89,10 +91,14 @@ std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& 
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             continue; // gone already: nothing to do
-        if (isOurs(installDir, path))
-            plan.remove << path;
-        else
+        // Pinned before it is looked at, so what is removed is what was judged.
+        const auto pinned = fw::shell::PinnedFile::pin(isProgramPath(installDir, path) ? installDir : folderOf(info.path()), path);
+        if (pinned && isOurs(installDir, path)) {
+            plan.remove << *pinned;
+            planned << path;
+        } else {
             plan.skipped << line;
+        }
     }
     return plan;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shell/FileDelete.h"
+
 #include <QStringList>
 #include <optional>
 
@@ -10,10 +12,12 @@
 // shortcuts and icon the installer marked as this installation's are removed.
 namespace fw::install {
 
+// Every file to remove is pinned as it was found (see PinnedFile): whatever
+// replaces one of them, or a folder on its way, before it is removed stays.
 struct RemovalPlan {
-    QStringList remove;  // in list order; the list itself is not among them
-    QString list;        // the installed "Uninstall.txt", removed last
-    QStringList skipped; // lines naming something that exists but is not ours
+    QList<fw::shell::PinnedFile> remove;      // in list order; the list itself is not among them
+    std::optional<fw::shell::PinnedFile> list; // the installed "Uninstall.txt", removed last
+    QStringList skipped;                       // lines naming something that exists but is not ours
 };
 
 // `lines` are the list's lines after the header; `installDir` is the install

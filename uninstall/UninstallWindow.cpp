@@ -6,6 +6,7 @@
 #include "platform/shell/ProgramStart.h"
 #include "platform/shell/RegistryStore.h"
 #include "platform/shell/UserFolders.h"
+#include "platform/shell/WholeFile.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/PageParts.h"
 #include "setup/kit/ProductArt.h"
@@ -130,9 +131,11 @@ void UninstallWindow::startStageOne(const QString& executablePath)
     }
     const QString temp = QFile::decodeName(folder) + '/';
     const QString copy = temp + kUninstallerCopy;
-    // Without its list the copy reports the error itself.
-    QFile::copy(ownFolder + kListFile, temp + kListFile);
-    if (!QFile::copy(executablePath, copy) || !fw::shell::startDetached(copy)) {
+    // Without its list the copy reports the error itself; a list cut short
+    // by a full disk must not reach it as a shorter list.
+    fw::shell::copyWholeFile(ownFolder + kListFile, temp + kListFile);
+    if (!fw::shell::copyWholeFile(executablePath, copy, nullptr, QFile::ReadOwner | QFile::ExeOwner)
+        || !fw::shell::startDetached(copy)) {
         abort = true;
         showMessage(nullptr, kUninstallTitle, "Uninstall error!", QMessageBox::NoIcon, QMessageBox::Ok);
     }
@@ -242,10 +245,14 @@ void UninstallWindow::removeEverything()
     removing_ = true;
     cancelButton->setEnabled(false);
 
+    // A file held open or protected stays, and so does one whose place was
+    // changed since the plan was made; they are named below.
+    QStringList stays;
     int k = 0;
-    for (const QString& path : plan_.remove) {
-        currentFileLabel->setText(path);
-        fw::shell::deleteForGood(path); // a file held open or protected stays; it is named below
+    for (const fw::shell::PinnedFile& file : plan_.remove) {
+        currentFileLabel->setText(file.path());
+        if (!file.remove())
+            stays << file.path();
         progressBar->setValue(++k);
         waitPumping(10);
         pumpMessages();
@@ -254,18 +261,15 @@ void UninstallWindow::removeEverything()
     progman.execute(QString("[DeleteGroup(") + kGroupName + ")]");
     progman.close();
 
-    QStringList stays;
-    for (const QString& path : plan_.remove)
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            stays << path;
     // The list and the registration go last, and only with everything else:
     // while something stays, running the uninstaller again can finish the work.
     if (stays.isEmpty()) {
-        currentFileLabel->setText(plan_.list);
-        fw::shell::deleteForGood(plan_.list);
-        if (QFileInfo::exists(plan_.list))
-            stays << plan_.list;
-        else if (!fw::shell::RegistryStore().deleteKey(kUninstallKey))
+        if (plan_.list) {
+            currentFileLabel->setText(plan_.list->path());
+            if (!plan_.list->remove())
+                stays << plan_.list->path();
+        }
+        if (stays.isEmpty() && !fw::shell::RegistryStore().deleteKey(kUninstallKey))
             stays << "the uninstall registration";
         progressBar->setValue(progressBar->maximum());
     }

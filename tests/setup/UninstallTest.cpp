@@ -221,3 +221,33 @@ TEST_F(UninstallStageTwo, WithoutAProgramsFolderNothingIsRemoved)
     EXPECT_EQ(messages(), QStringList{"Zintra Framewright Uninstall\tCan not delete program item,Uninstall not be complete."});
     expectNothingRemoved();
 }
+
+// The plan is made when the stage starts and carried out a second later: a
+// folder swapped for a link in between leads nowhere. The files behind the
+// link stay, and the uninstaller says that its own did not go.
+TEST_F(UninstallStageTwo, AFolderSwappedForALinkAfterThePlanRemovesNothingBehindIt)
+{
+    const QString victims = home + "/victims/";
+    const QStringList libraries = QDir(app + "LibAV").entryList(QDir::Files);
+    ASSERT_EQ(libraries.size(), 8);
+    for (const QString& name : libraries)
+        writeFile(victims + name, "precious");
+    writeList(installed);
+    TUninstallForm form(copyFolder + "ZintraUtemp");
+    ASSERT_FALSE(form.ended());
+    ASSERT_TRUE(QDir().rename(app + "LibAV", app + "LibAV.moved"));
+    ASSERT_TRUE(QFile::link(victims.chopped(1), app + "LibAV"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 30000));
+
+    for (const QString& name : libraries)
+        EXPECT_EQ(readFile(victims + name), "precious") << name.toStdString();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("Zintra Framewright Uninstall\tZintra Framewright could not be removed "
+                                              "completely. These files stay:|" + app + "LibAV/"))
+        << messages().first().toStdString();
+    // The rest went; the list and the registration stay for another run.
+    EXPECT_FALSE(QFileInfo::exists(app + "Framewright"));
+    EXPECT_TRUE(QFileInfo::exists(app + "Uninstall.txt"));
+    EXPECT_TRUE(fw::shell::RegistryStore().keyExists(kKey));
+}

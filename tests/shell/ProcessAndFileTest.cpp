@@ -1,5 +1,4 @@
 #include "platform/shell/Administrator.h"
-#include "platform/shell/FileDelete.h"
 #include "platform/shell/ProcessList.h"
 #include "platform/shell/ProgramStart.h"
 #include "tests/shell/ShellTestHome.h"
@@ -51,21 +50,6 @@ TEST_F(ShellServices, DetachedProgramsRunInTheirOwnFolder)
         QThread::msleep(20);
     EXPECT_EQ(readFile(home + "/where"), expected);
     EXPECT_FALSE(startDetached(home + "/missing"));
-}
-
-TEST_F(ShellServices, DeleteForGoodRemovesFilesAndLinksOnly)
-{
-    writeFile(home + "/f", "x");
-    writeFile(home + "/d/inner", "x");
-    writeFile(home + "/target", "x");
-    ASSERT_TRUE(QFile::link(home + "/target", home + "/link"));
-    EXPECT_TRUE(deleteForGood(home + "/f"));
-    EXPECT_FALSE(QFile::exists(home + "/f"));
-    EXPECT_FALSE(deleteForGood(home + "/d"));
-    EXPECT_TRUE(QFile::exists(home + "/d/inner"));
-    EXPECT_TRUE(deleteForGood(home + "/link"));
-    EXPECT_TRUE(QFile::exists(home + "/target"));
-    EXPECT_FALSE(deleteForGood(home + "/never"));
 }
 
 TEST(Administrator, TheSuperuserIsAnAdministrator)
