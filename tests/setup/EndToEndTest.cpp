@@ -39,8 +39,12 @@ protected:
     }
 
     // Runs stage one of the installed uninstaller and waits for it to end.
+    // The shipped uninstaller answers no question by itself: its test build,
+    // which does, takes its place first.
     void runUninstaller(const QString& program, const QStringList& runAs = {})
     {
+        QFile::remove(program);
+        ASSERT_TRUE(QFile::copy(FW_TEST_PROGRAM_DIR "/purge0000", program));
         QProcess p;
         // The detached second stage inherits these channels: they must outlive this QProcess.
         p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -202,7 +206,6 @@ TEST_F(EndToEnd, WhatCannotBeRemovedIsNamedAndTheUninstallCanBeRunAgain)
     // Once the folder can be written again, a second run finishes the work.
     ASSERT_TRUE(QFile::setPermissions(dir + "LibAV", readOnly | QFile::WriteOwner | QFile::WriteOther));
     QFile::remove(messageLog);
-    ASSERT_TRUE(QFile::copy(FW_BIN_DIR "/purge0000", dir + "purge0000"));
     runUninstaller(dir + "purge0000", runAs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
     EXPECT_EQ(filesBelow(dir), QStringList{});
@@ -264,4 +267,17 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     ASSERT_EQ(waitpid(pid_t(pid), &status, 0), pid_t(pid));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "the program ended by itself: " << status;
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Nothing in a shipped program answers a question for the user: the hook the
+// tests use lives in the test builds only.
+TEST_F(EndToEnd, OnlyTheTestBuildsAnswerQuestionsThemselves)
+{
+    const QByteArray hook = "FW_TEST_MESSAGES";
+    EXPECT_GE(readFile(FW_TEST_PROGRAM_DIR "/purge0000").indexOf(hook), 0) << "the check would not see the hook";
+    for (const char* program : {"FramewrightSetup", "purge0000", "Framewright"}) {
+        const QByteArray bytes = readFile(QString(FW_BIN_DIR "/") + program);
+        ASSERT_FALSE(bytes.isEmpty()) << program;
+        EXPECT_EQ(bytes.indexOf(hook), -1) << program;
+    }
 }

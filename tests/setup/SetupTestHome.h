@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/setup/answer/MessageAnswers.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -13,8 +15,9 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Installer and uninstaller tests run in a home folder of their own (HOME,
-// XDG_* and TMPDIR inside a temporary folder). Message boxes answer
-// themselves and are logged to a file the tests read.
+// XDG_* and TMPDIR inside a temporary folder). Message boxes are answered
+// and logged to a file the tests read (see answer/MessageAnswers.h), also in
+// the test builds of the programs the tests start.
 class SetupTestHome : public ::testing::Test {
 protected:
     static QApplication& app()
@@ -22,7 +25,11 @@ protected:
         static int argc = 1;
         static char name[] = "test_setup";
         static char* argv[] = {name, nullptr};
-        static QApplication* instance = new QApplication(argc, argv);
+        static QApplication* instance = [] {
+            auto* app = new QApplication(argc, argv);
+            fw::test::answerMessageBoxes();
+            return app;
+        }();
         return *instance;
     }
 
