@@ -114,6 +114,8 @@ void UninstallWindow::startStageOne(const QString& executablePath)
         return;
     }
     const QString ownFolder = QFileInfo(executablePath).absolutePath() + '/';
+    if (!isRegisteredInstallation(ownFolder))
+        return;
     if (mainProgramRunning(ownFolder)) {
         abort = running = true;
         return;
@@ -139,6 +141,26 @@ void UninstallWindow::startStageOne(const QString& executablePath)
         abort = true;
         showMessage(nullptr, kUninstallTitle, "Uninstall error!", QMessageBox::NoIcon, QMessageBox::Ok);
     }
+}
+
+// The registration names the installation to remove. An uninstaller in any
+// other folder belongs to a moved or copied installation: removing the
+// registered one's entries would leave its own files behind, reported as
+// removed, so it removes nothing and says what to do instead. Without a
+// registration stage two tells so.
+bool TUninstallForm::isRegisteredInstallation(const QString& ownFolder)
+{
+    const auto registered = fw::shell::RegistryStore().readString(kUninstallKey, "InstallLocation");
+    if (!registered || registered->isEmpty())
+        return true;
+    const QString installed = QFileInfo(*registered).canonicalFilePath();
+    if (!installed.isEmpty() && installed == QFileInfo(ownFolder).canonicalFilePath())
+        return true;
+    refuse("Uninstall error!\rZintra Framewright Converter is registered as installed in\r" + QDir::cleanPath(*registered)
+           + "\rbut this uninstaller is in\r" + QDir::cleanPath(ownFolder)
+           + "\rThe installation was moved or copied. Nothing was removed.\rMove the folder back and run the "
+             "uninstaller there, or install again into this folder\rand then uninstall it.");
+    return false;
 }
 
 // Everything is checked before anything is removed: a list that is not what

@@ -48,6 +48,7 @@ private:
     void buildWindow();
     void startStageOne(const QString& executablePath);
     void startStageTwo(const QString& executablePath);
+    bool isRegisteredInstallation(const QString& ownFolder);
     static bool mainProgramRunning(const QString& installDir);
     bool loadList(const QString& file);
     void refuse(const QString& text);

@@ -281,3 +281,35 @@ TEST_F(EndToEnd, OnlyTheTestBuildsAnswerQuestionsThemselves)
         EXPECT_EQ(bytes.indexOf(hook), -1) << program;
     }
 }
+
+// An installation moved elsewhere is not the registered one: its uninstaller
+// removes nothing, neither there nor the registered installation's entries,
+// and says so. Moved back, it uninstalls as ever.
+TEST_F(EndToEnd, AMovedInstallationIsToldAndKeptWhole)
+{
+    auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
+    ASSERT_EQ(wizardWindow->currentPage(), wizardWindow->Panel6) << messages().join('\n').toStdString();
+    const QString moved = home + "/Moved elsewhere/";
+    ASSERT_TRUE(QDir().rename(dir, moved));
+    const QStringList files = filesBelow(moved);
+    const QString desktopLink = home + "/Desktop/Zintra Framewright Converter.desktop";
+
+    runUninstaller(moved + "purge0000");
+    EXPECT_EQ(messages(), (QStringList{kQuestion,
+                                       "Zintra Framewright Uninstall\tUninstall error!|Zintra Framewright Converter is "
+                                       "registered as installed in|" + dir.chopped(1) + "|but this uninstaller is in|"
+                                           + moved.chopped(1) + "|The installation was moved or copied. Nothing was "
+                                           "removed.|Move the folder back and run the uninstaller there, or install "
+                                           "again into this folder|and then uninstall it."}));
+    EXPECT_EQ(filesBelow(moved), files);
+    EXPECT_TRUE(QFileInfo::exists(desktopLink));
+    EXPECT_TRUE(fw::shell::RegistryStore().keyExists(kKey));
+    EXPECT_TRUE(temporaryCopies().isEmpty());
+
+    QFile::remove(messageLog);
+    ASSERT_TRUE(QDir().rename(moved, dir));
+    runUninstaller(dir + "purge0000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(desktopLink));
+    EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
+}
