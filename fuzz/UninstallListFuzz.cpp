@@ -5,8 +5,8 @@
 // for the home folder, so seeds can name real paths of this run.
 #include "setup/kit/OwnFiles.h"
 #include "setup/PayloadTable.h"
-#include "uninstall/RemovalPlan.h"
-#include "uninstall/UninstallList.h"
+#include "setup/kit/RemovalPlan.h"
+#include "setup/kit/UninstallList.h"
 
 #include <QBuffer>
 #include <QDir>

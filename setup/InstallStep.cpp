@@ -8,7 +8,9 @@
 #include "platform/shell/WholeFile.h"
 #include "setup/kit/InstallNames.h"
 #include "setup/kit/Pump.h"
+#include "setup/kit/RemovalPlan.h"
 #include "setup/kit/TipBox.h"
+#include "setup/kit/UninstallList.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,7 +31,13 @@ void notice(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMess
     showMessage(parent, kSetupTitle, text, icon, QMessageBox::Ok);
 }
 
-bool sameFolder(const QString& a, const QString& b) { return QDir::cleanPath(a) == QDir::cleanPath(b); }
+// The same folder also when named through a link: the replaced installation's
+// files must never be this one's.
+bool sameFolder(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath(), canonicalB = QFileInfo(b).canonicalFilePath();
+    return QDir::cleanPath(a) == QDir::cleanPath(b) || (!canonicalA.isEmpty() && canonicalA == canonicalB);
+}
 
 // Whether a new file can be made in `folder`; `why` says why not.
 bool canWriteIn(const QString& folder, QString& why)
@@ -52,6 +60,7 @@ void SetupWizard::installFiles(const QString& folder)
         return;
     }
     installDir = QDir::cleanPath(folder) + '/';
+    replaced_.clear();
     if (!checkDestination() || !replacesRegisteredInstallation())
         return;
 
@@ -111,6 +120,7 @@ void SetupWizard::installFiles(const QString& folder)
     }
     installing_ = false;
     made_.clear();
+    removeReplacedInstallation();
     showPage(finishPage);
 }
 
@@ -139,17 +149,39 @@ bool SetupWizard::replacesRegisteredInstallation()
     if (!registered || registered->isEmpty() || sameFolder(*registered, installDir))
         return true;
     const QString text = QString("Zintra Framewright Converter is already installed in\r%1\rReplace that "
-                                 "installation with this one in\r%2 ?\rThe files in the other folder stay; you "
-                                 "may delete them yourself.")
+                                 "installation with this one in\r%2 ?\rThe other installation is removed once this "
+                                 "one is complete; files of your own there stay.")
                              .arg(QDir::cleanPath(*registered), QDir::cleanPath(installDir));
     if (showMessage(this, "Tip", text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes)
+        == QMessageBox::Yes) {
+        replaced_ = QDir::cleanPath(*registered) + '/';
         return true;
+    }
     undoRun();
     readyPage->hide();
     showPage(destinationPage);
     destinationEdit->setText(QDir::cleanPath(*registered));
     return false;
+}
+
+// The replaced installation goes with its own list, as its uninstaller
+// would take it, now that this one is complete: its shortcuts and icon
+// already lead here and stay, and so does anything the list does not name.
+// Left in place, it could only be removed by hand.
+void SetupWizard::removeReplacedInstallation()
+{
+    if (replaced_.isEmpty())
+        return;
+    UninstallList list;
+    std::optional<RemovalPlan> plan;
+    if (list.load(replaced_ + kListFile))
+        plan = planRemoval(list.lines().mid(1), replaced_);
+    const QStringList stays = plan ? carryOut(*plan) : QStringList{replaced_ + kListFile};
+    if (!stays.isEmpty())
+        notice(this, QString("The installation in\r%1\rwas replaced, but these of its files could not be removed; "
+                             "you may delete them yourself:%2")
+                         .arg(QDir::cleanPath(replaced_), pathLines(stays)));
+    replaced_.clear();
 }
 
 void SetupWizard::backToDestination(const QString& text, const QString& suggestion)

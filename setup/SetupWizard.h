@@ -94,6 +94,7 @@ private:
     void installFiles(const QString& folder);
     bool checkDestination();
     bool replacesRegisteredInstallation();
+    void removeReplacedInstallation();
     void backToDestination(const QString& text, const QString& suggestion);
     void installFolderFailure();
     void abandonInstallation(const QString& cause);
@@ -118,6 +119,7 @@ private:
     bool installing_ = false;
     bool cancelRequested_ = false;
     QStringList made_; // files and folders this run created, in order
+    QString replaced_; // the registered installation in another folder this run replaces
 };
 
 } // namespace fw::install

@@ -12,7 +12,7 @@
 #include "setup/kit/ProductArt.h"
 #include "setup/kit/Pump.h"
 #include "setup/kit/TipBox.h"
-#include "uninstall/UninstallList.h"
+#include "setup/kit/UninstallList.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -30,18 +30,6 @@
 
 namespace fw::install {
 namespace {
-
-// A few lines of paths for a message box; the rest are counted.
-QString pathLines(const QStringList& paths)
-{
-    constexpr int kShown = 8;
-    QString text;
-    for (qsizetype i = 0; i < std::min<qsizetype>(paths.size(), kShown); ++i)
-        text += '\r' + paths[i];
-    if (paths.size() > kShown)
-        text += QString("\r... and %1 more").arg(paths.size() - kShown);
-    return text;
-}
 
 QString leftAlone(const QStringList& skipped)
 {
@@ -269,29 +257,21 @@ void UninstallWindow::removeEverything()
 
     // A file held open or protected stays, and so does one whose place was
     // changed since the plan was made; they are named below.
-    QStringList stays;
     int k = 0;
-    for (const fw::shell::PinnedFile& file : plan_.remove) {
-        currentFileLabel->setText(file.path());
-        if (!file.remove())
-            stays << file.path();
+    QStringList stays = carryOut(plan_, [&](const QString& path) {
+        currentFileLabel->setText(path);
         progressBar->setValue(++k);
         waitPumping(10);
         pumpMessages();
-    }
+    });
     // The group's entries are gone by now; the group goes too unless the user keeps something in it.
     progman.execute(QString("[DeleteGroup(") + kGroupName + ")]");
     progman.close();
 
-    // The list and the registration go last, and only with everything else:
-    // while something stays, running the uninstaller again can finish the work.
+    // The registration goes last, and only with everything else: while
+    // something stays, running the uninstaller again can finish the work.
     if (stays.isEmpty()) {
-        if (plan_.list) {
-            currentFileLabel->setText(plan_.list->path());
-            if (!plan_.list->remove())
-                stays << plan_.list->path();
-        }
-        if (stays.isEmpty() && !fw::shell::RegistryStore().deleteKey(kUninstallKey))
+        if (!fw::shell::RegistryStore().deleteKey(kUninstallKey))
             stays << "the uninstall registration";
         progressBar->setValue(progressBar->maximum());
     }

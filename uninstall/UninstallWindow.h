@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uninstall/RemovalPlan.h"
+#include "setup/kit/RemovalPlan.h"
 
 #include <QWidget>
 

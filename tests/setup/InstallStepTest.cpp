@@ -415,9 +415,11 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
 {
     const QString first = home + "/first/", second = home + "/second/";
     install(first, true);
+    writeFile(first + "mine.txt", "the user's");
     const QString question = "Tip\tZintra Framewright Converter is already installed in|" + first.chopped(1)
                              + "|Replace that installation with this one in|" + second.chopped(1)
-                             + " ?|The files in the other folder stay; you may delete them yourself.";
+                             + " ?|The other installation is removed once this one is complete; files of your own "
+                               "there stay.";
     qputenv("FW_TEST_ANSWER", "No");
     auto declined = install(second, true);
     EXPECT_EQ(messages(), QStringList{question});
@@ -437,12 +439,22 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
     EXPECT_EQ(fw::shell::desktopEntryValue(desktopLink, kMark), second);
     EXPECT_EQ(fw::shell::desktopEntryValue(apps + "Framewright.desktop", kMark), second);
     EXPECT_EQ(listed(second), expectedList(second, true));
-    expectPayloadIn(first);
+    expectPayloadIn(second);
+    // The first installation went with its own list, so nothing of it is
+    // left to remove by hand; the user's file there stays.
+    EXPECT_EQ(filesBelow(first), QStringList{"mine.txt"});
 
-    // Installing again where the registration points asks nothing.
-    QFile::remove(messageLog);
-    install(second, true);
-    EXPECT_TRUE(messages().isEmpty());
+    // Installing again where the registration points asks nothing, also
+    // when the folder is named through a link: it is not another installation
+    // whose files would go.
+    ASSERT_TRUE(QFile::link(second.chopped(1), home + "/alias"));
+    for (const QString& again : {second, home + "/alias/"}) {
+        QFile::remove(messageLog);
+        auto form = install(again, true);
+        EXPECT_EQ(form->currentPage(), form->Panel6);
+        EXPECT_TRUE(messages().isEmpty());
+        expectPayloadIn(second);
+    }
 }
 
 TEST_F(InstallStep, ShortcutFilesMustCarryTheLinkSuffix)

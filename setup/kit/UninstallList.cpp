@@ -1,4 +1,4 @@
-#include "uninstall/UninstallList.h"
+#include "setup/kit/UninstallList.h"
 
 #include "setup/kit/InstallNames.h"
 

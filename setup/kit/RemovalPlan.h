@@ -3,6 +3,7 @@
 #include "platform/shell/FileDelete.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // What the uninstaller may remove of the lines of "Uninstall.txt". The list
@@ -24,6 +25,14 @@ struct RemovalPlan {
 // folder the registration records. Nothing when the list is not one Setup
 // wrote for that folder.
 std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& installDir);
+
+// Removes the planned files in order, calling `each` with every file's path
+// before it goes, then the list, but only when everything else went: while
+// something stays, the list lets a later run finish the work. Returns what stays.
+QStringList carryOut(const RemovalPlan& plan, const std::function<void(const QString& path)>& each = {});
+
+// A few lines of paths for a message box, each after a "\r"; the rest are counted.
+QString pathLines(const QStringList& paths);
 
 // Whether `path` lies below `folder` (ending in '/') with every folder on the
 // way a real folder, not a symbolic link. The last step may be a link.

@@ -1,4 +1,4 @@
-#include "uninstall/RemovalPlan.h"
+#include "setup/kit/RemovalPlan.h"
 
 #include "setup/PayloadTable.h"
 #include "setup/kit/InstallNames.h"
@@ -101,6 +101,35 @@ std::optional<RemovalPlan> planRemoval(const QStringList& lines, const QString& 
         }
     }
     return plan;
+}
+
+QStringList carryOut(const RemovalPlan& plan, const std::function<void(const QString& path)>& each)
+{
+    QStringList stays;
+    for (const fw::shell::PinnedFile& file : plan.remove) {
+        if (each)
+            each(file.path());
+        if (!file.remove())
+            stays << file.path();
+    }
+    if (stays.isEmpty() && plan.list) {
+        if (each)
+            each(plan.list->path());
+        if (!plan.list->remove())
+            stays << plan.list->path();
+    }
+    return stays;
+}
+
+QString pathLines(const QStringList& paths)
+{
+    constexpr int kShown = 8;
+    QString text;
+    for (qsizetype i = 0; i < std::min<qsizetype>(paths.size(), kShown); ++i)
+        text += '\r' + paths[i];
+    if (paths.size() > kShown)
+        text += QString("\r... and %1 more").arg(paths.size() - kShown);
+    return text;
 }
 
 } // namespace fw::install
