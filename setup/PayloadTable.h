@@ -5,8 +5,9 @@
 #include <functional>
 #include <optional>
 
-// What the installer carries: twelve entries, numbered from 1, each written
-// to its target path relative to the install folder.
+// What the installer carries: thirteen entries, numbered from 1, each written
+// to its target path relative to the install folder. The converter comes
+// last, so the entries before it keep their numbers.
 namespace fw::install {
 
 struct PayloadTarget {
@@ -27,6 +28,7 @@ inline constexpr PayloadTarget kPayloadTargets[] = {
     {"LibAV/libavdevice.so.59", true},
     {"LibAV/libavfilter.so.8", true},
     {"LibAV/libpostproc.so.56", true},
+    {"framewright-cli", true},
 };
 inline constexpr int kPayloadCount = int(std::size(kPayloadTargets));
 

@@ -74,7 +74,7 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
     // Byte for byte what the build made, and carried inside the installer itself.
     const QByteArray installer = readFile(FW_BIN_DIR "/FramewrightSetup");
     ASSERT_FALSE(installer.isEmpty());
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= fw::install::kPayloadCount; ++n) {
         SCOPED_TRACE(kPayloadTargets[n - 1].path);
         const QByteArray built = readFile(kPayloadFiles[n - 1]);
         EXPECT_EQ(readFile(dir + kPayloadTargets[n - 1].path), built);
@@ -85,7 +85,7 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 
     QStringList listed = QString::fromUtf8(readFile(dir + "Uninstall.txt")).split("\r\n");
     ASSERT_EQ(listed.takeLast(), "");
-    EXPECT_EQ(listed.size(), 20);
+    EXPECT_EQ(listed.size(), 21);
     for (const QString& link : listed.filter(".desktop"))
         EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
     EXPECT_EQ(fw::shell::RegistryStore().values(kKey).size(), 8);
@@ -223,6 +223,18 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     ASSERT_TRUE(fw::libav::load((dir + "LibAV").toStdString(), &error)) << error;
     const QByteArray maps = readFile("/proc/self/maps");
     EXPECT_TRUE(maps.contains(QFile::encodeName(dir + "LibAV/libavcodec.so.59"))) << "not mapped from the install";
+    // The converter is installed beside the program and binds the same libraries.
+    const auto probe = [&] {
+        QProcess converter;
+        converter.start(dir + "framewright-cli", {"probe", FW_SOURCE_DIR "/samples/sample.mp4"});
+        return converter.waitForFinished(60000) && converter.exitStatus() == QProcess::NormalExit
+               && converter.exitCode() == 0 && converter.readAllStandardOutput().contains("Frame Rate:");
+    };
+    EXPECT_TRUE(probe());
+    ASSERT_TRUE(QDir().rename(dir + "LibAV", dir + "LibAV.away"));
+    EXPECT_FALSE(probe()) << "the converter did not use the installed libraries";
+    ASSERT_TRUE(QDir().rename(dir + "LibAV.away", dir + "LibAV"));
+
     // The help file is a compiled HTML help file, found whatever its letter case.
     EXPECT_TRUE(readFile(dir + "Framewright HELP.CHM").startsWith("ITSF"));
 

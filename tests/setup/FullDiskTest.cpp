@@ -45,10 +45,10 @@ protected:
     }
 };
 
-// The install folder holds the twelve carried files (a page each) and no more.
+// The install folder holds the carried files (a page each) and no more.
 TEST_F(FullDisk, AnInstallFolderThatFillsUpIsUndoneAndSaysSo)
 {
-    if (!runsOnSmallDisk(diskFolder(), "48k"))
+    if (!runsOnSmallDisk(diskFolder(), QString("%1k").arg(4 * fw::install::kPayloadCount)))
         return;
     const QString dir = smallDiskFolder() + "/";
     auto form = wizard::install(dir, true);

@@ -79,7 +79,7 @@ protected:
 
     void expectPayloadIn(const QString& dir)
     {
-        for (int n = 1; n <= 12; ++n) {
+        for (int n = 1; n <= fw::install::kPayloadCount; ++n) {
             const QString path = dir + kPayloadTargets[n - 1].path;
             SCOPED_TRACE(path.toStdString());
             EXPECT_EQ(readFile(path), wizard::fakePayload(n)->toByteArray());
@@ -108,8 +108,8 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         EXPECT_EQ(form->currentPage(), form->finishPage);
         EXPECT_EQ(form->installDir, dir);
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-        EXPECT_EQ(form->installProgress->maximum(), 12);
-        EXPECT_EQ(form->installProgress->value(), 12);
+        EXPECT_EQ(form->installProgress->maximum(), fw::install::kPayloadCount);
+        EXPECT_EQ(form->installProgress->value(), fw::install::kPayloadCount);
         expectPayloadIn(dir);
         EXPECT_TRUE(QFileInfo(dir + "LibAV").isDir());
 
@@ -117,7 +117,7 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         EXPECT_TRUE(list.endsWith("\r\n"));
         EXPECT_EQ(list.count("\r\n"), list.count('\n')); // every line ends CR LF
         const QStringList lines = listed(dir);
-        EXPECT_EQ(lines.size(), withIcon ? 20 : 19);
+        EXPECT_EQ(lines.size(), withIcon ? 21 : 20);
         EXPECT_EQ(lines, expectedList(dir, withIcon));
         for (const QString& line : lines.mid(1))
             EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();
@@ -325,7 +325,7 @@ TEST_F(InstallStep, WithoutAStartMenuFolderTheInstallationGoesOn)
     EXPECT_EQ(form->currentPage(), form->finishPage);
     QStringList expected = expectedList(dir, true);
     expected.removeAll(icon); // the icon theme lives there too
-    expected.erase(expected.begin() + 14, expected.begin() + 18);
+    expected.erase(expected.begin() + 2 + fw::install::kPayloadCount, expected.begin() + 6 + fw::install::kPayloadCount);
     EXPECT_EQ(listed(dir), expected);
 }
 

@@ -32,7 +32,7 @@ protected:
         auto form = wizard::install(app, true);
         ASSERT_EQ(form->currentPage(), form->finishPage);
         installed = QString::fromUtf8(readFile(app + "Uninstall.txt")).split("\r\n", Qt::SkipEmptyParts);
-        ASSERT_EQ(installed.size(), 20);
+        ASSERT_EQ(installed.size(), 21);
         writeFile(app + "notes.txt", "the user's");
         writeFile(group + "mine.desktop", "the user's");
         writeFile(desktop + "holiday.jpg", "the user's");
@@ -78,7 +78,7 @@ protected:
 TEST_F(UninstallStageTwo, RemovesWhatTheInstallationPlacedAndNothingOfTheUsers)
 {
     writeList(installed);
-    EXPECT_EQ(run(), 20 - 1); // every line after the header
+    EXPECT_EQ(run(), 21 - 1); // every line after the header
     EXPECT_EQ(messages(), QStringList{kGoodbye});
     for (const QString& path : installed.mid(1))
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
@@ -118,7 +118,7 @@ TEST_F(UninstallStageTwo, RefusesAListItDoesNotRecogniseAndRemovesNothing)
         {"garbage after the header",
          "Zintra Pixmill Uninstall\r\n" + QByteArray("\x01\xfe garbage\r\n\r\n;;;\r\n").repeated(40), damaged},
         {"program files missing from it",
-         QFile::encodeName("Zintra Pixmill Uninstall\r\n" + installed.mid(13).join("\r\n") + "\r\n"), damaged},
+         QFile::encodeName("Zintra Pixmill Uninstall\r\n" + installed.mid(1 + fw::install::kPayloadCount).join("\r\n") + "\r\n"), damaged},
         {"another folder's list", QFile::encodeName(otherFolder.join("\r\n") + "\r\n"), damaged},
     };
     for (const auto& c : cases) {

@@ -30,12 +30,12 @@ inline void walkToReady(fw::install::SetupWizard& form, const QString& folder, b
     click(form.tasksNextButton);
 }
 
-// Twelve small entries of distinct bytes, line ends and zeros included.
+// Small payload entries of distinct bytes, line ends and zeros included.
 inline std::optional<QByteArrayView> fakePayload(int n)
 {
     static const QList<QByteArray> entries = [] {
         QList<QByteArray> list;
-        for (int i = 1; i <= 12; ++i)
+        for (int i = 1; i <= fw::install::kPayloadCount; ++i)
             list << QByteArray("entry ") + QByteArray::number(i) + QByteArray("\r\n\0\xff", 4).repeated(i);
         return list;
     }();
