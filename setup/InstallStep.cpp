@@ -204,16 +204,21 @@ void SetupWizard::installFolderFailure()
 
 // Nothing is installed anywhere but the chosen folder: what this run wrote
 // goes again, and the user picks another folder, the documents suggested.
+// An administrator gains nothing by running Setup as one: told so, the
+// message says what to do instead.
 void SetupWizard::abandonInstallation(const QString& cause)
 {
     installing_ = false;
     undoRun();
-    backToDestination("An installation error has occurred. This may be caused by\rcorrupted/damaged setup file, "
-                      "or insufficient privileges.\rSoftware will auto choosing another installation directory\rto "
-                      "continue.\r\rIf you still would like to install to original folder,\rplease ensure you run "
-                      "the installer with administrator\rprivileges (right click and select Run as administrator)."
-                      "\r\r" + cause,
-                      documentsSuggestion("Zintrasoft"));
+    const QString text = userIsAdmin()
+        ? "An installation error has occurred, so nothing was installed.\rThe reason is given below. Setup "
+          "suggests another folder; keep it or choose\ryour own, make sure its disk has room, and click Next to "
+          "try again."
+        : "An installation error has occurred. This may be caused by\rcorrupted/damaged setup file, or insufficient "
+          "privileges.\rSoftware will auto choosing another installation directory\rto continue.\r\rIf you still "
+          "would like to install to original folder,\rplease ensure you run the installer with administrator\r"
+          "privileges (right click and select Run as administrator).";
+    backToDestination(text + "\r\r" + cause, documentsSuggestion("Zintrasoft"));
 }
 
 // Cancel on the installing page, once confirmed, stops the run here.

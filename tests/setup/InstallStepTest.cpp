@@ -27,6 +27,10 @@ const QString kInstallError = "Setup-Zintra Framewright\tAn installation error h
                               "another installation directory|to continue.||If you still would like to install to "
                               "original folder,|please ensure you run the installer with administrator|privileges "
                               "(right click and select Run as administrator).||";
+// An administrator is told what to do instead of running Setup as one.
+const QString kAdminInstallError = "Setup-Zintra Framewright\tAn installation error has occurred, so nothing was "
+                                   "installed.|The reason is given below. Setup suggests another folder; keep it or "
+                                   "choose|your own, make sure its disk has room, and click Next to try again.||";
 
 QStringList listLines(const QByteArray& bytes)
 {
@@ -292,7 +296,8 @@ TEST_F(InstallStep, AFailedCopyLeavesNothingBehindAndInstallsNowhereElse)
         QDir().mkpath(first + "purge0000"); // entry 3 cannot be written over a folder
         auto form = install(first, true, admin);
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(kInstallError + "Cannot write \"" + first + "purge0000\": Is a directory"))
+        EXPECT_TRUE(messages().first().startsWith((admin ? kAdminInstallError : kInstallError) + "Cannot write \"" + first
+                                                  + "purge0000\": Is a directory"))
             << messages().first().toStdString();
         EXPECT_EQ(form->currentPage(), form->destinationPage);
         EXPECT_FALSE(form->installingPage->isVisible());
@@ -368,7 +373,7 @@ TEST_F(InstallStep, LateFailuresGoBackToTheDestinationAndLeaveNothing)
         c.arrange(dir);
         auto form = install(dir, true);
         ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages().first().startsWith(kInstallError + c.cause)) << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().startsWith(kAdminInstallError + c.cause)) << messages().first().toStdString();
         EXPECT_EQ(form->currentPage(), form->destinationPage);
         EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), c.left);
         qunsetenv("XDG_CONFIG_HOME");
