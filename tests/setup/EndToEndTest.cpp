@@ -35,7 +35,8 @@ protected:
     {
         SetupTestHome::SetUp();
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        dir = home + "/Programs/Zintra Framewright Converter/";
+        // Spaces and letters beyond ASCII, as a user's folder may have.
+        dir = home + QString::fromUtf8("/Programme/Zintra Framewright Übersetzer 映像/");
     }
 
     // Runs stage one of the installed uninstaller and waits for it to end.
@@ -96,7 +97,25 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
     for (const QString& file : unlisted)
         writeFile(file, "mine");
 
-    runUninstaller(dir + "purge0000");
+    // The desktop entry starts the installed program.
+    const auto command = [](const QString& entry) {
+        const auto exec = fw::shell::desktopEntryValue(entry, "Exec");
+        return exec ? QProcess::splitCommand(*exec) : QStringList();
+    };
+    const QStringList start = command(home + "/Desktop/Zintra Framewright Converter.desktop");
+    ASSERT_EQ(start, (QStringList{dir + "Framewright", "%f"}));
+    QProcess program;
+    program.start(start.first(), {});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::symLinkTarget(QString("/proc/%1/exe").arg(program.processId())) == dir + "Framewright"; }, 30000));
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished();
+
+    // Uninstalled from the menu's entry.
+    const QStringList uninstall = command(home + "/.local/share/applications/Zintra Framewright Converter/Uninstall.desktop");
+    ASSERT_EQ(uninstall, QStringList{dir + "purge0000"});
+    runUninstaller(uninstall.first());
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages().contains(kGoodbye); }, 60000)) << messages().join('\n').toStdString();
     EXPECT_EQ(messages(), (QStringList{kQuestion, kGoodbye}));
 
