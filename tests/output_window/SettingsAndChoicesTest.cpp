@@ -1,6 +1,7 @@
 #include "OutputWindowSupport.h"
 
 #include "app/core/SetupIni.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -167,6 +168,27 @@ TEST_F(OutputWindowTest, APackagedProgramKeepsItsSettingsWithTheUser)
     click(w.generateButton);
     ASSERT_EQ(answerer.texts.size(), 1u);
     EXPECT_EQ(answerer.texts[0], "The output settings could not be saved: \"" + userDir + "/Setup.ini\" cannot be written.");
+}
+
+// A disk that fills up part way through a save: the save is told as failed,
+// and the file read next time is the one that was there, not an empty one.
+TEST(SetupIniPlaces, ASaveCutShortKeepsTheFileThatWasThere)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("app"));
+    const SetupIniPlaces places = setupIniPlaces(dir.file("app") + "/", dir.file("user"));
+    const std::string before = "[Setup]\nOutputFormat=3\nHomePage=https://x.test/" + std::string(8000, 'x') + "\n";
+    writeText(places.programCopy, before);
+    OutputSettings s;
+    s.outputFormat = 6;
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_EQ(writeOutputSettings(places, s), "");
+    }
+    EXPECT_EQ(readText(places.programCopy), before);
+    EXPECT_EQ(readOutputSettings(places).outputFormat, 3);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("app")), {}), 1);
 }
 
 TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
