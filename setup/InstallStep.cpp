@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 
+#include <utility>
+
 namespace fw::install {
 namespace {
 
@@ -170,18 +172,23 @@ bool SetupWizard::replacesRegisteredInstallation()
 // Left in place, it could only be removed by hand.
 void SetupWizard::removeReplacedInstallation()
 {
-    if (replaced_.isEmpty())
-        return;
+    const QString folder = std::exchange(replaced_, QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return; // gone already
     UninstallList list;
     std::optional<RemovalPlan> plan;
-    if (list.load(replaced_ + kListFile))
-        plan = planRemoval(list.lines().mid(1), replaced_);
-    const QStringList stays = plan ? carryOut(*plan) : QStringList{replaced_ + kListFile};
+    if (list.load(folder + kListFile))
+        plan = planRemoval(list.lines().mid(1), folder);
+    const QString where = QString("The installation in\r%1\rwas replaced, but ").arg(QDir::cleanPath(folder));
+    if (!plan) {
+        notice(this, where + "its uninstall list is missing or damaged, so its files cannot be told from\rothers "
+                             "and were left; you may delete them yourself.");
+        return;
+    }
+    const QStringList stays = carryOut(*plan);
     if (!stays.isEmpty())
-        notice(this, QString("The installation in\r%1\rwas replaced, but these of its files could not be removed; "
-                             "you may delete them yourself:%2")
-                         .arg(QDir::cleanPath(replaced_), pathLines(stays)));
-    replaced_.clear();
+        notice(this, where + "these of its files could not be removed; you may delete them yourself:"
+                         + pathLines(stays));
 }
 
 void SetupWizard::backToDestination(const QString& text, const QString& suggestion)

@@ -462,6 +462,40 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
     }
 }
 
+// The replaced installation is removed only by its own list: without one its
+// files cannot be told from others and stay, and the user is told; one that
+// is gone already needs nothing.
+TEST_F(InstallStep, AReplacedInstallationWithoutItsListIsLeftAndTold)
+{
+    const QString first = home + "/first/", second = home + "/second/";
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        QStringList told;
+        QStringList left;
+    } cases[] = {
+        {"its folder is gone", [&] { QDir(first).removeRecursively(); }, {}, {}},
+        {"its list is gone", [&] { QFile::remove(first + "Uninstall.txt"); },
+         {"Setup-Zintra Framewright\tThe installation in|" + first.chopped(1) + "|was replaced, but its uninstall "
+          "list is missing or damaged, so its files cannot be told from|others and were left; you may delete them "
+          "yourself."},
+         QStringList{"Framewright", "purge0000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(second).removeRecursively();
+        install(first, true);
+        c.arrange();
+        QFile::remove(messageLog);
+        auto form = install(second, true);
+        EXPECT_EQ(form->currentPage(), form->Panel6);
+        EXPECT_EQ(messages().mid(1), c.told); // after the question
+        for (const QString& file : c.left)
+            EXPECT_TRUE(QFileInfo::exists(first + file)) << file.toStdString();
+        expectPayloadIn(second);
+    }
+}
+
 TEST_F(InstallStep, ShortcutFilesMustCarryTheLinkSuffix)
 {
     SetupWizard form(&wizard::fakePayload);
