@@ -104,8 +104,11 @@ bool writeWhole(const std::string& path, const QStringList& lines)
     if (path.empty())
         return false;
     const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    // A file kept elsewhere through a link is written where the link leads, and the link stays.
+    const QFileInfo info(QString::fromStdString(path));
+    const std::string target = info.isSymLink() && info.exists() ? info.canonicalFilePath().toStdString() : path;
     try {
-        imaging::writeFileBytes(path, {reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size())});
+        imaging::writeFileBytes(target, {reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size())});
         return true;
     } catch (const std::exception&) {
         return false;

@@ -116,7 +116,11 @@ bool RegistryStore::save(const QList<Key>& keys, QString* why) const
         for (const auto& [name, value] : key.values)
             text += quote(name) + '=' + quote(value) + '\n';
     }
-    return writeWholeFile(file_, text.toUtf8(), why);
+    // A store kept elsewhere through a link (as dotfile managers do) is
+    // written where the link leads, and the link stays.
+    const QFileInfo info(file_);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : file_;
+    return writeWholeFile(target, text.toUtf8(), why);
 }
 
 bool RegistryStore::keyExists(const QString& key) const

@@ -75,3 +75,16 @@ TEST_F(Registry, ReadsWhatItCanOfADamagedStore)
     EXPECT_EQ(store.readString("K", "good"), "1");
     EXPECT_EQ(QDir(home + "/.config/Zintrasoft").entryList(QDir::Files), QStringList{"registry.reg"});
 }
+
+TEST_F(Registry, AStoreKeptElsewhereThroughALinkIsWrittenThereAndTheLinkStays)
+{
+    const QString kept = home + "/dotfiles/registry.reg";
+    writeFile(kept, "[HKEY_CURRENT_USER\\Other]\n\"Keep\"=\"me\"\n");
+    QDir().mkpath(home + "/.config/Zintrasoft");
+    ASSERT_TRUE(QFile::link(kept, home + "/.config/Zintrasoft/registry.reg"));
+    RegistryStore().writeString("K", "new", "5");
+    EXPECT_TRUE(QFileInfo(home + "/.config/Zintrasoft/registry.reg").isSymLink());
+    RegistryStore store(kept);
+    EXPECT_EQ(store.readString("Other", "Keep"), "me");
+    EXPECT_EQ(store.readString("K", "new"), "5");
+}
