@@ -136,7 +136,7 @@ void UninstallWindow::startStageOne(const QString& executablePath)
 // registered one's entries would leave its own files behind, reported as
 // removed, so it removes nothing and says what to do instead. Without a
 // registration stage two tells so.
-bool TUninstallForm::isRegisteredInstallation(const QString& ownFolder)
+bool UninstallWindow::isRegisteredInstallation(const QString& ownFolder)
 {
     const auto registered = fw::shell::RegistryStore().readString(kUninstallKey, "InstallLocation");
     if (!registered || registered->isEmpty())

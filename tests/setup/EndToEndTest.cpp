@@ -319,7 +319,7 @@ TEST_F(EndToEnd, OnlyTheTestBuildsAnswerQuestionsThemselves)
 TEST_F(EndToEnd, AMovedInstallationIsToldAndKeptWhole)
 {
     auto wizardWindow = wizard::install(dir, true, true, &fw::install::embeddedPayload);
-    ASSERT_EQ(wizardWindow->currentPage(), wizardWindow->Panel6) << messages().join('\n').toStdString();
+    ASSERT_EQ(wizardWindow->currentPage(), wizardWindow->finishPage) << messages().join('\n').toStdString();
     const QString moved = home + "/Moved elsewhere/";
     ASSERT_TRUE(QDir().rename(dir, moved));
     const QStringList files = filesBelow(moved);

@@ -6,7 +6,7 @@
 #include "tests/setup/WizardDriver.h"
 #include "tests/support/SmallDisk.h"
 
-using fw::install::TSetupForm;
+using fw::install::SetupWizard;
 using fw::test::runsOnSmallDisk;
 using fw::test::smallDiskFolder;
 
@@ -34,9 +34,9 @@ protected:
             EXPECT_GT(QFileInfo(folder + '/' + file).size(), 0) << file.toStdString();
     }
 
-    void expectRolledBack(const TSetupForm& form, const QString& dir, const QString& cause)
+    void expectRolledBack(const SetupWizard& form, const QString& dir, const QString& cause)
     {
-        EXPECT_EQ(form.currentPage(), form.Panel2);
+        EXPECT_EQ(form.currentPage(), form.destinationPage);
         ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
         EXPECT_TRUE(messages().first().contains(cause)) << messages().first().toStdString();
         EXPECT_EQ(filesBelow(dir), QStringList{});

@@ -456,7 +456,7 @@ TEST_F(InstallStep, AnotherRegisteredInstallationIsReplacedOnlyWhenTheUserSaysSo
     for (const QString& again : {second, home + "/alias/"}) {
         QFile::remove(messageLog);
         auto form = install(again, true);
-        EXPECT_EQ(form->currentPage(), form->Panel6);
+        EXPECT_EQ(form->currentPage(), form->finishPage);
         EXPECT_TRUE(messages().isEmpty());
         expectPayloadIn(second);
     }
@@ -488,7 +488,7 @@ TEST_F(InstallStep, AReplacedInstallationWithoutItsListIsLeftAndTold)
         c.arrange();
         QFile::remove(messageLog);
         auto form = install(second, true);
-        EXPECT_EQ(form->currentPage(), form->Panel6);
+        EXPECT_EQ(form->currentPage(), form->finishPage);
         EXPECT_EQ(messages().mid(1), c.told); // after the question
         for (const QString& file : c.left)
             EXPECT_TRUE(QFileInfo::exists(first + file)) << file.toStdString();

@@ -233,7 +233,7 @@ TEST_F(UninstallStageTwo, AFolderSwappedForALinkAfterThePlanRemovesNothingBehind
     for (const QString& name : libraries)
         writeFile(victims + name, "precious");
     writeList(installed);
-    TUninstallForm form(copyFolder + "ZintraUtemp");
+    UninstallWindow form(copyFolder + "ZintraUtemp");
     ASSERT_FALSE(form.ended());
     ASSERT_TRUE(QDir().rename(app + "LibAV", app + "LibAV.moved"));
     ASSERT_TRUE(QFile::link(victims.chopped(1), app + "LibAV"));
