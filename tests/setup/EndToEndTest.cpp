@@ -344,3 +344,24 @@ TEST_F(EndToEnd, AMovedInstallationIsToldAndKeptWhole)
     EXPECT_FALSE(QFileInfo::exists(desktopLink));
     EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
 }
+
+// A limit on the size of files (prlimit --fsize) ends no program: the write
+// that passes it fails, the installation is undone and the user is told.
+// Disabled until the programs ignore SIGXFSZ at start-up (issue 21).
+TEST_F(EndToEnd, DISABLED_AFileSizeLimitFailsTheInstallationAndLeavesNothing)
+{
+    qputenv("FW_TEST_INSTALL_TO", QFile::encodeName(dir));
+    QProcess setup;
+    setup.setProcessChannelMode(QProcess::ForwardedChannels);
+    setup.start("prlimit", {"--fsize=5000000", FW_TEST_PROGRAM_DIR "/FramewrightSetup"});
+    ASSERT_TRUE(setup.waitForStarted(30000));
+    ASSERT_TRUE(setup.waitForFinished(120000));
+    qunsetenv("FW_TEST_INSTALL_TO");
+    EXPECT_EQ(setup.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+    EXPECT_EQ(setup.exitCode(), 3) << "not back on the destination page";
+    ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().first().contains("\": File too large")) << messages().first().toStdString();
+    EXPECT_EQ(filesBelow(dir), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(home + "/Desktop/Zintra Framewright Converter.desktop"));
+    EXPECT_FALSE(fw::shell::RegistryStore().keyExists(kKey));
+}
