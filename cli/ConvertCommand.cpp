@@ -60,26 +60,19 @@ void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& 
     const OutputNameParts parts =
         outputNameParts(clip.sourcePath, r.output.toFolder, r.output.folder, outputExtension(r.output.format),
                         r.output.fileName);
-    std::printf("Range %s to %s, %d image(s) at %s x %s, step %.3g frames\n", longTimeText(clip.rangeStartUs).c_str(),
+    std::printf("Range %s to %s, %d image(s) at %s x %s, one every %.3g s
+", longTimeText(clip.rangeStartUs).c_str(),
                 longTimeText(clip.rangeEndUs).c_str(), total, std::to_string(clip.outputWidth).c_str(),
-                std::to_string(clip.outputHeight).c_str(), double(rule.step()));
-    int64_t decoded = 0, record = 0;
+                std::to_string(clip.outputHeight).c_str(), rule.intervalUs() / 1e6);
     int u = 0;
-    while (record < frames.count() && u < total) {
-        if (!rule.takeNext()) {
-            ++decoded;
+    for (int64_t record = 0; record < frames.count() && u < total; ++record) {
+        if (!frames.records[size_t(record)].inRange)
             continue;
-        }
-        if (frames.records[size_t(record)].inRange) {
-            const int64_t at = rule.seekTargetUs() + roundHalfEven(double(decoded) * 1e6 / clip.samplingRate());
-            std::printf("  image %d at %s", u, longTimeText(at).c_str());
-            if (!animated && !wall)
-                std::printf("  -> %s", outputName(parts, true, u, total).c_str());
-            std::printf("\n");
-            ++u;
-        }
-        ++record;
-        ++decoded;
+        std::printf("  image %d at %s", u, longTimeText(rule.dueUs(record)).c_str());
+        if (!animated && !wall)
+            std::printf("  -> %s", outputName(parts, true, u, total).c_str());
+        std::printf("\n");
+        ++u;
     }
     if (animated || wall)
         std::printf("Output: %s\n", outputName(parts, false, 0, total).c_str());
@@ -131,12 +124,13 @@ int convertOne(const ConvertRequest& r, const std::string& input)
     // Otherwise the grab decodes exactly the frames generation would decode
     // again: keep them processed (within a memory budget) and decode once.
     bool planned = false;
-    ProcessedFrames kept(SamplingRule::forClip(clip).rangeFirstIndex(), kKeptFramesBudget);
+    const SamplingRule rule = SamplingRule::forClip(clip);
+    ProcessedFrames kept(rule, kKeptFramesBudget);
     {
         ClipState plannedClip = clip;
         FrameList list;
-        const double readS = double(planFrames(plannedClip, list)) / clip.samplingRate();
-        if (double(SamplingRule::forClip(clip).seekTargetUs()) / 1e6 + readS * 1.02 + 1 < double(duration) / 1e6) {
+        const double readS = double(planFrames(plannedClip, list)) / 1e6;
+        if (readS * 1.02 + 1 < double(duration) / 1e6) {
             clip = plannedClip;
             frames = std::move(list);
             planned = true;

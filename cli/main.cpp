@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include "platform/process/FileSizeSignal.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,7 @@ static void usage()
 
 int main(int argc, char** argv)
 {
+    fw::process::ignoreFileSizeSignal();
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         usage();

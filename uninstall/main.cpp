@@ -1,9 +1,11 @@
 #include "uninstall/UninstallWindow.h"
+#include "platform/process/FileSizeSignal.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    fw::process::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(fw::install::kUninstallTitle);
     fw::install::UninstallWindow form(QCoreApplication::applicationFilePath());

@@ -21,66 +21,49 @@ size_t stepsAhead(const ClipState& clip)
 }
 }  // namespace
 
-DecodeAheadFeed::DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, const SamplingRule& rule,
-                                 std::vector<bool> inRange, int total, int64_t firstFrame)
-    : clip_(clip), range_(decoder, clip_, firstFrame), rule_(rule), inRange_(std::move(inRange)), total_(total)
+DecodeAheadFeed::DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, std::vector<bool> inRange, int total)
+    : clip_(clip), range_(decoder, clip_), inRange_(std::move(inRange)), total_(total)
 {
-    range_.seek(rule_.seekTargetUs());
     steps_.emplace(stepsAhead(clip_), [this](Step& step) { return produce(step); });
 }
 
-// The run's loop, move for move, on the feed's thread.
+// The next record the run writes, on the feed's thread.
 bool DecodeAheadFeed::produce(Step& step)
 {
-    if (finished_)
+    while (!finished_ && record_ < int64_t(inRange_.size()) && !inRange_[size_t(record_)])
+        ++record_;
+    if (finished_ || record_ >= int64_t(inRange_.size()))
         return false;
-    step.endBefore = range_.endOfStream();
-    if (step.endBefore) {
-        finished_ = true;
-        return true;
-    }
-    const bool take = rule_.takeNext();
-    step.decoded = range_.decodeNext();
-    if (!take)
-        return true;
-    if (!step.decoded || record_ >= int64_t(inRange_.size())) {
-        finished_ = true;
-        return true;
-    }
-    if (inRange_[size_t(record_)]) {
-        step.hasPicture = true;
+    step.record = record_;
+    step.found = range_.moveTo(record_);
+    if (step.found) {
         try {
             range_.processed(record_, step.picture);
         } catch (...) {
             step.error = std::current_exception();
         }
-        finished_ = ++produced_ >= total_;
     }
+    finished_ = !step.found || ++produced_ >= total_;
     ++record_;
     return true;
 }
 
-bool DecodeAheadFeed::endOfStream() const
+bool DecodeAheadFeed::moveTo(int64_t record)
 {
-    const Step* next = steps_->front();
-    return !next || next->endBefore;
-}
-
-bool DecodeAheadFeed::decodeNext()
-{
-    if (!steps_->next(current_))
+    // The run asks for the records produced, in the same order.
+    if (!steps_->next(current_) || current_.record != record)
         return false;
-    return current_.decoded;
+    return current_.found;
 }
 
 void DecodeAheadFeed::processed(int64_t, FrameBitmap& out)
 {
     if (current_.error)
         std::rethrow_exception(current_.error);
-    if (!current_.hasPicture)
+    if (!current_.found || current_.picture.empty())
         throw std::logic_error("frame not decoded ahead");
     out = std::move(current_.picture);
-    current_.hasPicture = false;
+    current_.picture = FrameBitmap();
 }
 
 }  // namespace fw

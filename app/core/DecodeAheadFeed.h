@@ -1,13 +1,12 @@
 // The clip decoded and processed on a thread of its own, a few frames ahead
 // of the run that writes them. It takes the frames the run's loop will ask
-// for by walking the same sampling rule over the same frame list, and hands
-// them over in order; the run itself then only assembles and writes.
+// for (the in-range records, in order, up to the run's total) and hands them
+// over in order; the run itself then only assembles and writes.
 #pragma once
 
 #include "app/core/AheadQueue.h"
 #include "app/core/ClipState.h"
 #include "app/core/FrameFeed.h"
-#include "app/core/SamplingRule.h"
 
 #include <exception>
 #include <optional>
@@ -17,23 +16,19 @@ namespace fw {
 
 class DecodeAheadFeed : public FrameFeed {
 public:
-    // `rule` as the run starts with it; `inRange` the frame list's in-range
-    // marks; `total` the frames the run writes at most. The decoder is the
-    // feed's alone until it is destroyed.
-    DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, const SamplingRule& rule, std::vector<bool> inRange,
-                    int total, int64_t firstFrame);
+    // `inRange` the frame list's in-range marks as the run starts; `total`
+    // the frames the run writes at most. The decoder is the feed's alone
+    // until it is destroyed.
+    DecodeAheadFeed(FfmpegDecoder& decoder, const ClipState& clip, std::vector<bool> inRange, int total);
 
-    void seek(int64_t) override {}
-    bool endOfStream() const override;
-    bool decodeNext() override;
+    bool moveTo(int64_t record) override;
     void processed(int64_t record, FrameBitmap& out) override;
 
 private:
-    // One move of the run's loop: what the decoder said, and the picture of a written frame.
+    // One record of the run: whether the clip had its frame, and the picture.
     struct Step {
-        bool endBefore = false;
-        bool decoded = false;
-        bool hasPicture = false;
+        int64_t record = -1;
+        bool found = false;
         FrameBitmap picture;
         std::exception_ptr error;  // processing the picture failed
     };
@@ -41,7 +36,6 @@ private:
 
     ClipState clip_;  // the run's settings as it started
     RangeFeed range_;
-    SamplingRule rule_;
     std::vector<bool> inRange_;
     int total_;
     int64_t record_ = 0;

@@ -19,60 +19,35 @@ void processDecodedFrame(FfmpegDecoder& decoder, const ClipState& clip, FrameBit
     applyEffect(out, clip.effectName, EffectVariant::Output);
 }
 
-void RangeFeed::seek(int64_t timeUs)
+RangeFeed::RangeFeed(FfmpegDecoder& decoder, const ClipState& clip)
+    : decoder_(decoder), clip_(clip), rule_(SamplingRule::forClip(clip))
 {
-    seekTargetUs_ = timeUs;
-    read_ = 0;
 }
 
-bool RangeFeed::endOfStream() const { return read_ > first_ && decoder_.EndOfStream(); }
-
-bool RangeFeed::decodeNext()
+bool RangeFeed::moveTo(int64_t record)
 {
-    const int64_t frame = read_++;
-    if (frame < first_)
-        return true;
-    if (frame == first_)
-        return jumpToFirst();
-    return decoder_.DecodeNextFrame();
+    if (!times_) {
+        // The decoder lands on the first frame about the due time, never after it.
+        const int64_t dueUs = rule_.dueUs(record);
+        decoder_.Seek(0, dueUs);
+        times_.emplace(clip_.samplingRate(), dueUs);
+    }
+    // The frame already read serves this record too where images are due
+    // more often than the clip has frames.
+    while (!current_ || !rule_.takes(currentUs_, record)) {
+        current_ = decoder_.DecodeNextFrame();
+        if (!current_)
+            return false;
+        currentUs_ = times_->next(decoder_.FramePtsUs());
+    }
+    return true;
 }
 
 void RangeFeed::processed(int64_t, FrameBitmap& out) { processDecodedFrame(decoder_, clip_, out); }
 
-bool RangeFeed::jumpToFirst()
-{
-    // The first two frames from the seek target tell where the first written one lies.
-    if (!decoder_.Seek(0, seekTargetUs_) || !decoder_.DecodeNextFrame())
-        return false;
-    const int64_t start = decoder_.FramePtsUs();
-    if (first_ == 0)
-        return true;
-    if (!decoder_.DecodeNextFrame())
-        return false;
-    const int64_t next = decoder_.FramePtsUs();
-    if (first_ == 1)
-        return true;
-    // Only a jump between frames spaced as the clip's rate says can land on the frame the grab counted.
-    const double nominal = 1e6 / clip_.samplingRate();
-    if (start != kNoTimeUs && next != kNoTimeUs && std::abs(double(next - start) - nominal) < 0.05 * nominal) {
-        const int64_t spacing = next - start;
-        const int64_t expected = start + first_ * spacing;
-        if (decoder_.Seek(0, expected) && decoder_.DecodeNextFrame() &&
-            std::llabs(decoder_.FramePtsUs() - expected) < spacing / 2)
-            return true;
-    }
-    // Unevenly spaced frames: count them from the start.
-    if (!decoder_.Seek(0, seekTargetUs_))
-        return false;
-    for (int64_t frame = 0; frame <= first_; ++frame)
-        if (!decoder_.DecodeNextFrame())
-            return false;
-    return true;
-}
-
 void ProcessedFrames::keep(int64_t record, FfmpegDecoder& decoder, const ClipState& clip)
 {
-    if (!usable_ || record < first_)
+    if (!usable_ || record < first_ || record > last_)
         return;
     FrameBitmap picture;
     processDecodedFrame(decoder, clip, picture);
@@ -83,6 +58,11 @@ void ProcessedFrames::keep(int64_t record, FfmpegDecoder& decoder, const ClipSta
         return;
     }
     pictures_.push_back(std::move(picture));
+}
+
+bool ProcessedFrames::moveTo(int64_t record)
+{
+    return usable_ && record >= first_ && record - first_ < int64_t(pictures_.size());
 }
 
 void ProcessedFrames::processed(int64_t record, FrameBitmap& out)

@@ -6,6 +6,9 @@
 #include "app/core/SamplingRule.h"
 #include "app/core/VideoSource.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace fw {
 namespace {
 
@@ -36,47 +39,39 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
 
     clip.rangeSeconds = clip.currentRangeSeconds();
     clip.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip));
-    SamplingRule rule = SamplingRule::forClip(clip);
+    const SamplingRule rule = SamplingRule::forClip(clip);
 
     decoder.Seek(0, rule.seekTargetUs());
     processPendingMessages();
-    const int32_t maximum = int32_t(rule.frameLimit());
-    auto report = [&](int64_t position) {
-        if (progress)
-            progress(int32_t(position), maximum);
-        processPendingMessages();
-    };
-
-    int64_t n = 0;  // frames examined since the seek
-    while (!list.grabCancelled) {
-        if (!rule.takeNext()) {
-            decoder.DecodeNextFrame();  // skipped: whatever it gives
-            ++n;
-            report(n);
-            continue;
+    const int32_t maximum = int32_t(std::min<int64_t>(rule.frameLimit(), INT32_MAX));
+    FrameTimes times(clip.samplingRate(), rule.seekTargetUs());
+    int64_t n = 0;  // frames decoded since the seek
+    while (!list.grabCancelled && list.count() <= rule.lastRecord()) {
+        if (!decoder.DecodeNextFrame())
+            break;  // the end of the file, or a frame that cannot be decoded
+        const int64_t at = times.next(decoder.FramePtsUs());
+        // A frame can be the image of several records where the clip has
+        // fewer frames than images (a variable rate slowing down).
+        for (bool drawn = false; list.count() <= rule.lastRecord() && rule.takes(at, list.count());) {
+            FrameRecord record;
+            record.thumbnail.resize(kThumbnailWidth, stripHeight, 24);  // zero-filled: black
+            if (!drawn)
+                source.drawThumb(record);
+            else
+                record.thumbnail = list.records.back().thumbnail;
+            drawn = true;
+            record.inRange = true;
+            list.records.push_back(std::move(record));
+            if (taken)
+                taken(list.count() - 1);
         }
-        if (decoder.EndOfStream())
-            break;
-        FrameRecord record;
-        record.thumbnail.resize(kThumbnailWidth, stripHeight, 24);  // zero-filled: black
-        if (!source.readFrameThumb(record) || n > rule.frameLimit())
-            break;
-        record.inRange = true;
-        list.records.push_back(std::move(record));
-        if (taken)
-            taken(list.count() - 1);
-        report(n);
         ++n;
+        if (progress)
+            progress(int32_t(std::min<int64_t>(n, maximum)), maximum);
+        processPendingMessages();
     }
     markRange(list, rule);
     return !list.grabCancelled;
-}
-
-int64_t frameOfRecord(SamplingRule rule, int64_t record)
-{
-    for (int64_t frame = 0, taken = 0;; ++frame)
-        if (rule.takeNext() && taken++ == record)
-            return frame;
 }
 
 int64_t planFrames(ClipState& clip, FrameList& list)
@@ -85,20 +80,12 @@ int64_t planFrames(ClipState& clip, FrameList& list)
     list.clear();
     clip.rangeSeconds = clip.currentRangeSeconds();
     clip.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip));
-    SamplingRule rule = SamplingRule::forClip(clip);
-    int64_t n = 0;  // as in grabFrames, with every frame there
-    while (true) {
-        if (!rule.takeNext()) {
-            ++n;
-            continue;
-        }
-        if (n > rule.frameLimit())
-            break;
+    const SamplingRule rule = SamplingRule::forClip(clip);
+    // As in grabFrames, with a frame at every due time.
+    for (int64_t record = 0; record <= rule.lastRecord(); ++record)
         list.records.emplace_back().inRange = true;
-        ++n;
-    }
     markRange(list, rule);
-    return n;
+    return rule.dueUs(rule.lastRecord());
 }
 
 }  // namespace fw

@@ -22,23 +22,21 @@ using GrabProgress = std::function<void(int32_t position, int32_t maximum)>;
 // holds its picture.
 using GrabTaken = std::function<void(int64_t index)>;
 
-// Runs one grab into `list` with thumbnails `stripHeight` pixels high. Writes
-// the clip's rangeSeconds and rangeFrames (source frames in the range). Ends
-// at the end of the file, at a frame that cannot be decoded, at the frame
-// limit or when list.grabCancelled is set; the range is marked in every case.
+// Runs one grab into `list` with thumbnails `stripHeight` pixels high, a
+// record per image of the sampling rule from the seek target to the end of
+// the tail reserve. Writes the clip's rangeSeconds and rangeFrames (source
+// frames in the range). Ends at the end of the file, at a frame that cannot
+// be decoded, after the last record or when list.grabCancelled is set; the
+// range is marked in every case.
 // Returns false when it was cancelled.
 bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const GrabProgress& progress = {},
                 const GrabTaken& taken = {});
 
-// The frame, counted from the rule's seek target, that becomes record
-// `record` (the rule is copied: the caller's is not moved on).
-int64_t frameOfRecord(SamplingRule rule, int64_t record);
-
 // The list a grab would make, worked out from the sampling rule without
 // decoding, records without thumbnails: the same as the grab's whenever the
-// clip holds the returned number of frames after the seek target (the frames
-// the grab would examine). For callers that need only which frames are
-// taken (the converter).
+// clip has frames at least as often as images are due, up to the returned
+// time (microseconds) of the last record, which the grab would read to. For
+// callers that need only which records there are (the converter).
 int64_t planFrames(ClipState& clip, FrameList& list);
 
 }  // namespace fw

@@ -2,7 +2,6 @@
 
 #include "app/core/ClipState.h"
 #include "app/core/DecodeAheadFeed.h"
-#include "app/core/FrameGrabber.h"
 #include "app/core/FrameSpool.h"
 #include "app/core/FrameList.h"
 #include "app/core/GifAssembly.h"
@@ -72,14 +71,6 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
 
     clip_.rangeSeconds = clip_.currentRangeSeconds();
     clip_.rangeFrames = int32_t(SamplingRule::sourceFramesInRange(clip_));
-    SamplingRule rule = SamplingRule::forClip(clip_);
-    // Decoding starts at the first frame the run writes, not at the seek target.
-    const auto firstInRange = std::find_if(frames_.records.begin(), frames_.records.end(),
-                                           [](const FrameRecord& r) { return r.inRange; });
-    const int64_t firstFrame = frameOfRecord(rule, firstInRange - frames_.records.begin());
-    if (feed_)
-        feed_->seek(rule.seekTargetUs());
-
     int total = int(std::count_if(frames_.records.begin(), frames_.records.end(),
                                   [](const FrameRecord& r) { return r.inRange; }));
     clip_.rangeFrames = total;
@@ -121,35 +112,22 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     std::optional<DecodeAheadFeed> decodeAhead;
     FrameFeed* feed = feed_;
     if (!feed_) {
-        decodeAhead.emplace(decoder_, clip_, rule, inRange, total, firstFrame);
+        decodeAhead.emplace(decoder_, clip_, inRange, total);
         feed = &*decodeAhead;
     }
 
     StillWriter stills;
     FrameBitmap picture;
-    int64_t v = 0;
     int u = 0;
     bool writeFailed = false;
-    while (true) {
+    for (int64_t record = 0; record < int64_t(inRange.size()); ++record) {
         if (stopRequested_)
             break;
         host_.processPendingMessages();
-        if (feed->endOfStream())
-            break;
-        if (!rule.takeNext()) {
-            feed->decodeNext();
-            host_.processPendingMessages();
+        if (!inRange[size_t(record)])
             continue;
-        }
-        if (!feed->decodeNext())
+        if (!feed->moveTo(record))
             break;
-        if (v >= int64_t(inRange.size()))
-            break;
-        if (!inRange[size_t(v)]) {
-            ++v;
-            continue;
-        }
-        ++v;
         const std::string name = outputName(nameParts, !animated && !wallLayout, u, total);
         clip_.lastOutputPath = name;
         host_.outputNamed(name);
@@ -180,7 +158,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         ++u;
         host_.gaugeValue(u);
         try {
-            feed->processed(v - 1, picture);
+            feed->processed(record, picture);
             host_.processPendingMessages();
             if (wallLayout) {
                 const TVWall::Placement placement = wall.placeOnWall(picture, u >= total);

@@ -1,15 +1,19 @@
-// Which decoded frames of a range become images. The grab and output
-// generation both decode from the same seek target and must take exactly the
-// same frames, so this is the one place the rule lives.
+// Which decoded frames of a range become images. The grab, output generation
+// and the converter's plan all take their frames by this one rule.
+//
+// Images are due at the range's start + k / images per second; image k is the
+// first frame shown at or after its due time, by the frames' own timestamps,
+// whatever the container, the frame rate (constant or not) and wherever the
+// range starts. The grab's pre-roll and tail records are due on the same grid
+// before and after the range. Record i of the frame list is the image due at
+// dueUs(i).
 //
 // Use:
 //     SamplingRule rule = SamplingRule::forClip(clip);
 //     decoder.Seek(0, rule.seekTargetUs());
-//     for each frame decoded from there, in order:
-//         if (rule.takeNext()) ... the frame is taken ... else ... skipped ...
-//
-// The k-th taken frame is decoded frame ceil((k - 1) x step), counted from 0
-// at the seek target: the first decoded frame is always taken.
+//     FrameTimes times(rule);
+//     for each frame decoded from there, in order, at t = times.next(decoder.FramePtsUs()):
+//         while (record <= rule.lastRecord() && rule.takes(t, record)) ... frame is record's image, ++record ...
 #pragma once
 
 #include <cstdint>
@@ -20,56 +24,61 @@ struct ClipState;
 
 class SamplingRule {
 public:
-    // framesPerSecond / imagesPerSecond frames per image (at least 1; an
-    // imagesPerSecond below 0.1, the control's minimum, counts as 0.1);
-    // reading starts up to five seconds before rangeStartUs. rangeFrames is
-    // the number of source frames in the range; the range ends at rangeEndUs
-    // (by default rangeFrames frames after its start).
-    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeFrames,
-                 int64_t rangeEndUs = -1);
+    // A step between images below one frame of `framesPerSecond` counts as one
+    // frame (every frame once at a constant rate); an imagesPerSecond below
+    // 0.1, the control's minimum, counts as 0.1. Records start up to five
+    // seconds before rangeStartUs and go on for 150 frames' time past rangeEndUs.
+    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs);
 
-    // The rule for the clip's range at the stream's true frame rate (the
-    // clip's samplingRate: 29.97 stays 29.97, 60 stays 60); source frames in
-    // the range are round(rate x rangeSeconds).
+    // The rule for the clip's range at the stream's true frame rate.
     static SamplingRule forClip(const ClipState& clip);
     // round(samplingRate x (rangeEndUs / 10^6 - rangeStartUs / 10^6))
     static int64_t sourceFramesInRange(const ClipState& clip);
 
-    float step() const { return step_; }
+    // Microseconds between two images.
+    double intervalUs() const { return intervalUs_; }
     // rangeStartUs - 5 s, not below 0.
     int64_t seekTargetUs() const { return seekTargetUs_; }
-    // 5, or round(rangeStartUs / 10^6) when the range starts within 5 s.
-    int32_t prerollSeconds() const { return prerollSeconds_; }
-    // Decoded frames before the range: round(framesPerSecond x pre-roll seconds).
-    int64_t prerollFrames() const;
-    // Decoded frames after which no frame is taken: range + pre-roll + 150.
-    int64_t frameLimit() const { return rangeFrames_ + prerollFrames() + 150; }
+    // When record `record` is due (record rangeFirstIndex() at the range's start).
+    int64_t dueUs(int64_t record) const;
+    // True when a frame shown at `frameUs` is at or after record's due time.
+    // Container timestamps are rounded (Matroska's to the millisecond), so a
+    // frame a hair before is the one meant.
+    bool takes(int64_t frameUs, int64_t record) const { return frameUs >= dueUs(record) - toleranceUs_; }
 
-    // Called once per decoded frame, in decode order: true when that frame
-    // is taken. Skipped or taken, the frame counts.
-    bool takeNext();
-
-    // The in-range records are the ones due from the range's start to its
-    // end, both included: no image from before the start, none due after
-    // the end, whatever the rounding of the start or of the step.
-    // Index of the first in-range record among the taken ones.
-    int64_t rangeFirstIndex() const;
-    // Index of the last in-range record, given the records the loop kept
-    // (`count`); never beyond the last record. A range too short to hold an
-    // image gets the first one due after its start; below rangeFirstIndex
-    // when there is none.
+    // The record due at the range's start: the number of pre-roll records.
+    int64_t rangeFirstIndex() const { return firstIndex_; }
+    // The last record due at or before the range's end, given the records
+    // the grab kept (`count`); never beyond the last record kept.
     int64_t rangeLastIndex(int64_t count) const;
+    // The last record the grab takes, at the end of the tail reserve.
+    int64_t lastRecord() const { return lastRecord_; }
+    // Frames the grab expects to decode from the seek target to the last
+    // record's, both included: its progress maximum.
+    int64_t frameLimit() const;
 
 private:
     double framesPerSecond_;
-    int64_t rangeFrames_;
+    double intervalUs_;
+    int64_t rangeStartUs_;
     int64_t seekTargetUs_;
-    int32_t prerollSeconds_;
-    float step_;       // single precision, as the frame positions were always computed
-    float threshold_;  // step + frames examined so far
-    int32_t k_ = 1;    // 1 + frames taken so far
-    double startFrame_;  // the range's start and end, in frames after the seek target
-    double endFrame_;
+    int64_t firstIndex_;
+    int64_t rangeLastIndex_;
+    int64_t lastRecord_;
+    int64_t toleranceUs_;
+};
+
+// The times the rule goes by for the frames decoded in a row after a seek:
+// each frame's own timestamp, or one frame after the last when it has none.
+class FrameTimes {
+public:
+    FrameTimes(double framesPerSecond, int64_t fromUs) : frameUs_(1e6 / framesPerSecond), lastUs_(fromUs) {}
+    int64_t next(int64_t ptsUs);
+
+private:
+    double frameUs_;
+    int64_t lastUs_;
+    bool first_ = true;
 };
 
 }  // namespace fw

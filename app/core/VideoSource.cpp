@@ -95,11 +95,16 @@ bool VideoSource::readFrameThumb(FrameRecord& record)
 {
     if (!decoder_.DecodeNextFrame())
         return false;
+    drawThumb(record);
+    return true;
+}
+
+void VideoSource::drawThumb(FrameRecord& record)
+{
     decoder_.SetOutputBitsPixel(32);
     FrameBitmap& thumb = record.thumbnail;
     if (decoder_.CopyPicture(scratch_) && !scratch_.empty() && thumb.height() > 2)
         thumb.draw(stretchBilinear(scratch_, kThumbnailPictureWidth, thumb.height() - 2), 1, 1);
-    return true;
 }
 
 }  // namespace fw

@@ -52,12 +52,14 @@ public:
     // (which the caller made, kThumbnailWidth wide and black): 95 x (height
     // - 2) pixels at (1, 1). False when no frame could be decoded.
     bool readFrameThumb(FrameRecord& record);
+    // Draws the last decoded frame onto the record's thumbnail in the same way.
+    void drawThumb(FrameRecord& record);
 
 private:
     FfmpegDecoder& decoder_;
     ClipState& clip_;
     FrameBitmap frameBitmap_;
-    FrameBitmap scratch_;  // reused by readFrameThumb
+    FrameBitmap scratch_;  // reused by drawThumb
     FrameSink sink_;
     // The time of the picture last drawn (kNoTimeUs before any), and the
     // decode clock then.

@@ -2,6 +2,7 @@
 #include "app/windows/HelpFile.h"
 #include "app/windows/Startup.h"
 #include "platform/imaging/Interrupt.h"
+#include "platform/process/FileSizeSignal.h"
 #include "ui/HelpViewer.h"
 #include "ui/mark/ProductMark.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 {
     // Killed or interrupted during a generation, the program leaves no half-written file.
     fw::imaging::removeUnfinishedFilesOnInterrupt();
+    fw::process::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QIcon icon;
     for (int size : {16, 32, 48, 256})

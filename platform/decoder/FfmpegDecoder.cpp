@@ -381,6 +381,56 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
     if (!format_)
         return fail("No video is open.");
     const auto& av = libav::api();
+    ready_ = false;
+    ptsUs_ = kNoTimeUs;
+    hasPending_ = false;
+    av.av_frame_unref(frame_);
+    av.av_frame_unref(pending_);
+    if (timeUs <= 0) {
+        const int r = seekTo(0);
+        if (r < 0)
+            return fail("Seeking failed: " + libav::errorText(r));
+        return true;
+    }
+    // A seek is meant to land on a key frame at or before the target, but in
+    // MPEG-TS and program streams (M2TS, VOB) it lands on the packet nearest
+    // the target and the first picture decoded is the key frame after it.
+    // Whenever the first picture is not before the target, seek further back
+    // (1 s, 2 s, 4 s ... down to the start) so that no frame up to the target
+    // is lost.
+    for (int64_t backUs = 0;; backUs = backUs ? 2 * backUs : 1000000) {
+        const int64_t from = timeUs - backUs;
+        const int r = seekTo(from);
+        if (r < 0)
+            return fail("Seeking failed: " + libav::errorText(r));
+        if (!hasPending_ || from <= 0)
+            break;
+        const int64_t first = ptsOf(pending_);
+        if (first == kNoTimeUs || first < timeUs)
+            break;
+        av.av_frame_unref(pending_);
+        hasPending_ = false;
+    }
+    // Pass over the pictures before the target so that reading starts at the
+    // target itself: the first picture at it, or the one nearest before.
+    while (hasPending_) {
+        const int64_t pts = ptsOf(pending_);
+        if (pts == kNoTimeUs || pts + halfFrameUs_ >= timeUs)
+            break;
+        av.av_frame_unref(pending_);
+        const int r = decodeInto(pending_);
+        hasPending_ = r == 0;
+        eos_ = r == AVERROR_EOF;
+    }
+    return true;
+}
+
+// Seeks to `timeUs` (0 or less: the start) and decodes the first picture from
+// there into pending_; an error other than the end is met again by the next
+// DecodeNextFrame. Returns the seek's own error.
+int FfmpegDecoder::seekTo(int64_t timeUs)
+{
+    const auto& av = libav::api();
     const AVStream* s = format_->streams[stream_];
     const int64_t target = timeUs <= 0 ? streamStart_ : streamStart_ + av.av_rescale_q(timeUs, kMicroseconds, s->time_base);
     int r = av.avformat_seek_file(format_, stream_, INT64_MIN, target, target, 0);
@@ -388,51 +438,22 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
         r = av.avformat_seek_file(format_, stream_, INT64_MIN, target, INT64_MAX, 0);
     if (r < 0 && timeUs <= 0)
         r = av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE);
-
-    ready_ = false;
-    ptsUs_ = kNoTimeUs;
-    hasPending_ = false;
-    av.av_frame_unref(frame_);
-    av.av_frame_unref(pending_);
-    if (r < 0) {
-        return fail("Seeking failed: " + libav::errorText(r));
-    }
+    if (r < 0)
+        return r;
     av.avcodec_flush_buffers(codec_);
     draining_ = false;
-    eos_ = false;
-    if (timeUs <= 0) {
-        // The first picture is read here: a file whose timestamps jump (as
-        // FLV's wrap) has its index out of order, and a seek by time to its
-        // start lands past the end; the start is then found by position.
-        r = decodeInto(pending_);
-        if (r == AVERROR_EOF && av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
-            av.avcodec_flush_buffers(codec_);
-            draining_ = false;
-            r = decodeInto(pending_);
-        }
-        hasPending_ = r == 0;
-        eos_ = r == AVERROR_EOF;
-        return true;  // an error is met again by the next DecodeNextFrame
+    int d = decodeInto(pending_);
+    // A file whose timestamps jump (as FLV's wrap) has its index out of
+    // order, and a seek by time to its start lands past the end; the start
+    // is then found by position.
+    if (timeUs <= 0 && d == AVERROR_EOF && av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
+        av.avcodec_flush_buffers(codec_);
+        draining_ = false;
+        d = decodeInto(pending_);
     }
-
-    // Seeking lands on a key frame at or before the target; pass over the
-    // pictures before it so that reading starts at the target itself, which
-    // the grab's frame counting relies on.
-    for (;;) {
-        r = decodeInto(pending_);
-        if (r == AVERROR_EOF) {
-            eos_ = true;
-            return true;
-        }
-        if (r < 0)
-            return true;  // the next DecodeNextFrame meets the error again
-        const int64_t pts = ptsOf(pending_);
-        if (pts == kNoTimeUs || pts + halfFrameUs_ >= timeUs) {
-            hasPending_ = true;
-            return true;
-        }
-        av.av_frame_unref(pending_);
-    }
+    hasPending_ = d == 0;
+    eos_ = d == AVERROR_EOF;
+    return 0;
 }
 
 void FfmpegDecoder::SetOutputBitsPixel(int bits) { outputBits_ = bits == 24 ? 24 : 32; }

@@ -68,8 +68,8 @@ public:
     bool GetVideoStreamInfo(TVideoStreamInfo& info) const;
 
     // Repositions reading so that the next decoded picture is the first one
-    // at `timeUs` (the one nearest it, frames before are passed over); 0 or
-    // less goes to the start. `flags` 0 is a plain time seek. Afterwards
+    // at `timeUs` (the one nearest it, frames before are passed over), never
+    // one after it, in every container; 0 or less goes to the start. `flags` 0 is a plain time seek. Afterwards
     // FramePtsUs() is kNoTimeUs, PictureReady() false, and EndOfStream() true
     // only when the seek ran into the end of the file.
     bool Seek(int flags, int64_t timeUs);
@@ -101,6 +101,7 @@ private:
     bool fail(std::string text);
     // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
     int decodeInto(AVFrame* into);
+    int seekTo(int64_t timeUs);
     int64_t ptsOf(const AVFrame* frame) const;
     // Makes the conversion buffer fit a picture of this size and depth.
     bool fitConversionBuffer(int width, int height, int bits);

@@ -108,10 +108,11 @@ TEST_F(GrabTest, SetsTheSourceFrameCountAndReportsProgress)
     }));
     EXPECT_EQ(clip.rangeFrames, 250);  // source frames, once grabbed
     EXPECT_DOUBLE_EQ(clip.rangeSeconds, 10.0);
-    EXPECT_EQ(maximum, 525);
+    // Frames 125 (5 s) to 650 (26 s, the last record's) are decoded, and no more.
+    EXPECT_EQ(maximum, 526);
     ASSERT_FALSE(positions.empty());
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    EXPECT_EQ(positions.back(), 550);
+    EXPECT_EQ(positions.back(), 526);
     for (const fw::FrameRecord& r : list.records) {
         EXPECT_EQ(r.thumbnail.width(), 100);
         EXPECT_EQ(r.thumbnail.height(), 75);

@@ -1,5 +1,6 @@
 #include "app/core/ClipState.h"
 #include "app/core/SamplingRule.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,109 +8,108 @@
 
 using fw::SamplingRule;
 
-TEST(SamplingRule, DerivesStepPreRollAndLimit)
+TEST(SamplingRule, LaysTheImagesOnAGridFromTheRangeStart)
 {
     struct Case {
-        double fps;
-        double ips;
-        int64_t startUs, rangeFrames;
-        float step;
-        int64_t seekUs;
-        int32_t preroll;
-        int64_t limit, firstIndex;
+        double fps, ips;
+        int64_t startUs, endUs;
+        int64_t intervalUs, seekUs, firstIndex, lastIndex, lastRecord, firstDueUs;
     };
     const Case cases[] = {
-        {25, 1, 10000000, 250, 25.0f, 5000000, 5, 525, 5},
-        {25, 2, 10000000, 250, 12.5f, 5000000, 5, 525, 10},
-        {25, 1, 2000000, 250, 25.0f, 0, 2, 450, 2},
-        {25, 1, 0, 250, 25.0f, 0, 0, 400, 0},
-        {25, 1, 5000000, 250, 25.0f, 0, 5, 525, 5},    // exactly 5 s back: the start
-        // Starts between takes: the first image is the first taken at or after the start.
-        {25, 1, 2500000, 250, 25.0f, 0, 2, 450, 3},
-        {25, 1, 3500000, 250, 25.0f, 0, 4, 500, 4},
-        {25, 25, 2500000, 5, 1.0f, 0, 2, 205, 63},      // 62.5 frames in: frame 63 at 2.52 s
-        {25, 7.3, 10000000, 250, float(25 / 7.3), 5000000, 5, 525, 37},  // 36 rounded would fall at 4.96 s
-        {25, 30, 10000000, 25, 1.0f, 5000000, 5, 300, 125},  // step floors at 1
-        {29, 10, 60000000, 290, 2.9f, 55000000, 5, 585, 50},
-        {25, 0, 10000000, 0, 250.0f, 5000000, 5, 275, 1},    // below the minimum: 0.1; due at 15 s
-        // True rates: 29.97 gives 149.85 frames of pre-roll, 150; 60 stays 60.
-        {30000.0 / 1001, 1, 10000000, 300, float(30000.0 / 1001), 5000000, 5, 600, 5},
-        {30000.0 / 1001, 2, 10000000, 300, float(15000.0 / 1001), 5000000, 5, 600, 10},
-        {60, 2, 10000000, 600, 30.0f, 5000000, 5, 1050, 10},
-        {50, 4, 3000000, 100, 12.5f, 0, 3, 400, 12},
+        // 1 image per second from 10 s to 20 s: pre-roll from 5 s, a tail of 150 frames (6 s): 22 records.
+        {25, 1, 10000000, 20000000, 1000000, 5000000, 5, 15, 21, 5000000},
+        {25, 2, 10000000, 20000000, 500000, 5000000, 10, 30, 42, 5000000},
+        {25, 1, 2000000, 12000000, 1000000, 0, 2, 12, 18, 0},
+        {25, 1, 0, 10000000, 1000000, 0, 0, 10, 16, 0},
+        {25, 1, 5000000, 6000000, 1000000, 0, 5, 6, 12, 0},  // exactly 5 s back: the start
+        // The pre-roll keeps the range's grid: images due at 0.2, 0.6 ... 2.6 s before 3 s.
+        {25, 2.5, 3000000, 4000000, 400000, 0, 7, 9, 24, 200000},
+        {25, 1, 2500000, 5000000, 1000000, 0, 2, 4, 10, 500000},
+        // More images than frames: one a frame.
+        {25, 30, 10000000, 11000000, 40000, 5000000, 125, 150, 300, 5000000},
+        // Below the minimum: 0.1 per second.
+        {25, 0, 10000000, 20000000, 10000000, 5000000, 0, 1, 1, 10000000},
+        {30000.0 / 1001, 2, 10000000, 14000000, 500000, 5000000, 10, 18, 28, 5000000},
+        {60, 5, 2000000, 4000000, 200000, 0, 10, 20, 32, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.ips << " ips, start " << c.startUs);
-        const SamplingRule rule(c.fps, c.ips, c.startUs, c.rangeFrames);
-        EXPECT_EQ(rule.step(), c.step);
+        SCOPED_TRACE(testing::Message() << c.fps << " fps, " << c.ips << " ips, " << c.startUs << " to " << c.endUs);
+        const SamplingRule rule(c.fps, c.ips, c.startUs, c.endUs);
+        EXPECT_EQ(std::llround(rule.intervalUs()), c.intervalUs);
         EXPECT_EQ(rule.seekTargetUs(), c.seekUs);
-        EXPECT_EQ(rule.prerollSeconds(), c.preroll);
-        EXPECT_EQ(rule.frameLimit(), c.limit);
         EXPECT_EQ(rule.rangeFirstIndex(), c.firstIndex);
+        EXPECT_EQ(rule.dueUs(c.firstIndex), c.startUs);
+        EXPECT_EQ(rule.rangeLastIndex(INT64_MAX), c.lastIndex);
+        EXPECT_EQ(rule.lastRecord(), c.lastRecord);
+        EXPECT_EQ(rule.dueUs(0), c.firstDueUs);
     }
 }
 
-TEST(SamplingRule, TakesTheFramesAtMultiplesOfTheStep)
+TEST(SamplingRule, TakesTheFirstFrameAtOrAfterTheDueTime)
 {
-    struct Case {
-        double ips;
-        std::vector<int> taken;  // the first taken frames
-    };
-    const Case cases[] = {
-        {1, {0, 25, 50, 75}},
-        {2, {0, 13, 25, 38, 50, 63}},
-        {10, {0, 3, 5, 8, 10, 13}},  // step 2.5
-        {50, {0, 1, 2, 3, 4, 5}},
-    };
-    for (const Case& c : cases) {
-        SamplingRule rule(25, c.ips, 0, 250);
-        std::vector<int> taken;
-        for (int j = 0; taken.size() < c.taken.size(); ++j)
-            if (rule.takeNext())
-                taken.push_back(j);
-        EXPECT_EQ(taken, c.taken) << c.ips;
-    }
+    // 3 images a second at 60 fps: due at 1/3 s, frame 20, which Matroska
+    // keeps as 333 ms.
+    const SamplingRule rule(60, 3, 0, 2000000);
+    EXPECT_EQ(rule.dueUs(1), 333333);
+    EXPECT_TRUE(rule.takes(333000, 1));
+    EXPECT_TRUE(rule.takes(350000, 1));
+    EXPECT_FALSE(rule.takes(316667, 1));  // frame 19
+    EXPECT_FALSE(rule.takes(332000, 1));  // more than rounding off
+
+    // 25 fps, 2.5 images a second from 3 s: 3.0, 3.4, 3.8 s, not 3.2 s.
+    const SamplingRule quarter(25, 2.5, 3000000, 4000000);
+    const int64_t first = quarter.rangeFirstIndex();
+    EXPECT_EQ(quarter.dueUs(first + 1), 3400000);
+    EXPECT_TRUE(quarter.takes(3000000, first));
+    EXPECT_FALSE(quarter.takes(2960000, first));
 }
 
-TEST(SamplingRule, TheLastImageIsTheLastTakenAtOrBeforeTheEnd)
+TEST(SamplingRule, TheLastImageIsTheLastDueAtOrBeforeTheEnd)
 {
     struct Case {
         double ips;
         int64_t startUs, endUs, count, last;
     };
     const Case cases[] = {
-        {1, 10000000, 20000000, 22, 15},  // the frame at 20 s is the end's own
+        {1, 10000000, 20000000, 22, 15},  // the image at 20 s is the end's own
         {1, 10000000, 20000000, 12, 11},  // the file ended early
         {1, 6000000, 7500000, 9, 6},      // 7 s, not 8 s
-        {2, 6000000, 7300000, 20, 12},    // 7 s, not 7.52 s
-        {25, 0, 30000, 20, 0},            // 0.03 s: the frame at 0 s only
-        {1, 2500000, 2700000, 9, 3},      // nothing taken inside: the next one taken (3 s)
-        {1, 2500000, 2700000, 3, 2},      // and none after it: nothing in range
+        {2, 6000000, 7300000, 20, 12},    // 7 s, not 7.5 s
+        {25, 0, 30000, 20, 0},            // 0.03 s: the image at 0 s only
+        {1, 2500000, 2700000, 9, 2},      // the image due at the start
+        {1, 2500000, 2700000, 2, 1},      // none read for it: nothing in range
         {1, 10000000, 20000000, 0, -1},
     };
     for (const Case& c : cases) {
-        const int64_t frames = std::llround((c.endUs - c.startUs) * 25 / 1e6);
-        const SamplingRule rule(25, c.ips, c.startUs, frames, c.endUs);
+        const SamplingRule rule(25, c.ips, c.startUs, c.endUs);
         EXPECT_EQ(rule.rangeLastIndex(c.count), c.last) << c.ips << " ips, " << c.startUs << " to " << c.endUs;
     }
 }
 
-TEST(SamplingRule, ForAClipCountsTheSourceFramesOfTheRange)
+TEST(SamplingRule, ForAClipGoesByTheTrueFrameRate)
 {
     fw::ClipState clip;
     clip.framesPerSecond = 25;
-    clip.imagesPerSecond = 2;
+    clip.imagesPerSecond = 100;
     clip.rangeStartUs = 10000000;
     clip.rangeEndUs = 20020000;  // 250.5 frames: to even
     EXPECT_EQ(SamplingRule::sourceFramesInRange(clip), 250);
-    const SamplingRule rule = SamplingRule::forClip(clip);
-    EXPECT_EQ(rule.frameLimit(), 250 + 125 + 150);
-    EXPECT_EQ(rule.step(), 12.5f);
+    EXPECT_EQ(SamplingRule::forClip(clip).intervalUs(), 40000);  // one a frame
 
     // A 60 fps stream counts 60 frames a second whatever framesPerSecond says.
     clip.frameRateNum = 60;
     clip.frameRateDen = 1;
     EXPECT_EQ(SamplingRule::sourceFramesInRange(clip), 601);  // 601.2
-    EXPECT_EQ(SamplingRule::forClip(clip).step(), 30.0f);
-    EXPECT_EQ(SamplingRule::forClip(clip).frameLimit(), 601 + 300 + 150);
+    EXPECT_NEAR(SamplingRule::forClip(clip).intervalUs(), 16666.67, 0.01);
+    // Progress counts the frames from 5 s to the tail's end: 20.02 s + 2.5 s.
+    EXPECT_EQ(SamplingRule::forClip(clip).frameLimit(), 1052);
+}
+
+TEST(FrameTimes, AFrameWithoutATimeFollowsTheOneBefore)
+{
+    fw::FrameTimes times(25, 2000000);
+    EXPECT_EQ(times.next(fw::kNoTimeUs), 2000000);
+    EXPECT_EQ(times.next(fw::kNoTimeUs), 2040000);
+    EXPECT_EQ(times.next(3000000), 3000000);
+    EXPECT_EQ(times.next(fw::kNoTimeUs), 3040000);
 }

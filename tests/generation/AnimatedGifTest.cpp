@@ -156,9 +156,7 @@ namespace {
 // palette holds, its lower half a copy of its upper half.
 class GradientFeed : public FrameFeed {
 public:
-    void seek(int64_t) override {}
-    bool endOfStream() const override { return false; }
-    bool decodeNext() override { return true; }
+    bool moveTo(int64_t) override { return true; }
     void processed(int64_t, FrameBitmap& out) override
     {
         out.resize(400, 60, 24);
@@ -272,22 +270,16 @@ TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
     std::vector<int> frameNumbers;
     std::vector<FrameBitmap> resized;
     {
-        SamplingRule rule = SamplingRule::forClip(g.clip);
-        g.decoder.Seek(0, rule.seekTargetUs());
-        size_t record = 0;
-        while (record < g.frames.records.size()) {
-            const bool taken = rule.takeNext();
-            if (!g.decoder.DecodeNextFrame())
-                break;
-            if (!taken)
+        RangeFeed feed(g.decoder, g.clip);
+        for (size_t record = 0; record < g.frames.records.size(); ++record) {
+            if (!g.frames.records[record].inRange)
                 continue;
-            if (g.frames.records[record++].inRange) {
-                FrameBitmap picture;
-                g.decoder.CopyPicture(picture);
-                resizeToOutput(picture, g.clip);
-                resized.push_back(picture);
-                frameNumbers.push_back(int(std::lrint(double(g.decoder.FramePtsUs()) * 25 / 1e6)));
-            }
+            ASSERT_TRUE(feed.moveTo(int64_t(record)));
+            FrameBitmap picture;
+            g.decoder.CopyPicture(picture);
+            resizeToOutput(picture, g.clip);
+            resized.push_back(picture);
+            frameNumbers.push_back(int(std::lrint(double(g.decoder.FramePtsUs()) * 25 / 1e6)));
         }
     }
     const auto reference = ffmpegFrames(g.dir.file("sample.mp4"), frameNumbers, width, height);

@@ -71,15 +71,17 @@ TEST(Generation, StillsLieInsideRangesThatFallBetweenFramesOrImages)
     std::iota(quarterTo.begin(), quarterTo.end(), 88);
     const char* const at25 = "counter-25fps-10s.mp4";
     const Case cases[] = {
-        {at25, 2.5, 2.7, 25, {63, 64, 65, 66, 67}},
+        // Images due at 2.50, 2.54 ... 2.70 s: each the frame just after (2.52 ... 2.72 s).
+        {at25, 2.5, 2.7, 25, {63, 64, 65, 66, 67, 68}},
         {at25, 3.5, 4.2, 25, quarterTo},
         {at25, 6, 7.5, 1, {150, 175}},
         {at25, 0, 0.03, 25, {0}},
-        {at25, 2.5, 2.7, 1, {75}},
+        // The one image due, at the start: the frame at 2.52 s.
+        {at25, 2.5, 2.7, 1, {63}},
         // 29.97: 0.5 s is frame 14.985, 0.7 s frame 20.979.
         {"counter-30000-1001fps.mp4", 0.5, 0.7, 30, {15, 16, 17, 18, 19, 20}},
-        // 60 fps: images due every 8.57 frames; 0.2 s is frame 12, 0.9 s frame 54.
-        {"counter-60fps.mp4", 0.2, 0.9, 7, {18, 26, 35, 43, 52}},
+        // 60 fps: images due every 8.57 frames from 0.2 s (frame 12) to 0.9 s (frame 54).
+        {"counter-60fps.mp4", 0.2, 0.9, 7, {12, 21, 30, 38, 47}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.clip << ", " << c.startS << " s to " << c.endS << " s at " << c.ips);
@@ -301,7 +303,7 @@ TEST(Generation, FramesKeptFromTheGrabGiveTheSameFilesAsDecodingAgain)
         g.clip.effectName = "Emboss";
         // Grab again, keeping the processed frames as the converter does.
         FrameList frames;
-        ProcessedFrames kept(SamplingRule::forClip(g.clip).rangeFirstIndex(), size_t(64) << 20);
+        ProcessedFrames kept(SamplingRule::forClip(g.clip), size_t(64) << 20);
         grabFrames(g.source, frames, kStripHeight, {},
                    [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
         ASSERT_TRUE(kept.usable());
@@ -331,7 +333,7 @@ TEST(Generation, KeptFramesGiveUpPastTheirBudget)
 {
     GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 4, 1);
     FrameList frames;
-    ProcessedFrames kept(0, 2 * 160 * 120 * 3);  // room for two pictures
+    ProcessedFrames kept(SamplingRule::forClip(g.clip), 2 * 160 * 120 * 3);  // room for two pictures
     grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
     EXPECT_FALSE(kept.usable());
 }

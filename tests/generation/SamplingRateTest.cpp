@@ -101,7 +101,7 @@ TEST(SamplingRate, ImagesAreTheFramesNearestEachStepAtTheTrueRate)
 
             // The converter's way: keep the processed frames during the grab.
             FrameList frames;
-            ProcessedFrames kept(SamplingRule::forClip(g.clip).rangeFirstIndex(), size_t(64) << 20);
+            ProcessedFrames kept(SamplingRule::forClip(g.clip), size_t(64) << 20);
             grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
             ASSERT_TRUE(kept.usable());
 
