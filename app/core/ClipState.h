@@ -24,6 +24,9 @@ struct ClipState {
     // facts and the timeline go by; sampling counts frames at the true rate.
     int64_t frameRateNum = 0;
     int64_t frameRateDen = 0;
+    // The smallest step of the stream's timestamps in microseconds (a
+    // millisecond in Matroska); 0 when unknown.
+    double timestampStepUs = 0;
     int64_t totalFrames = 0;
     int64_t usPerFrame = 0;
 

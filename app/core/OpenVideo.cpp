@@ -51,6 +51,7 @@ void fillFacts(VideoSource& source, OpenResult& result)
     clip.framesPerSecond = fps;
     clip.frameRateNum = video.frameRateNum;
     clip.frameRateDen = video.frameRateDen;
+    clip.timestampStepUs = std::max(0.0, video.timestampStepUs);
 
     clip.totalFrames = roundHalfEven(double(clip.framesPerSecond) * (double(clip.durationUs) / 1000000.0));
     if (clip.totalFrames == 0)

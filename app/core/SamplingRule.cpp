@@ -18,7 +18,8 @@ constexpr double kTailFrames = 150;
 
 }  // namespace
 
-SamplingRule::SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs)
+SamplingRule::SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs,
+                           double timestampStepUs)
     : framesPerSecond_(framesPerSecond > 0 ? framesPerSecond : 25), rangeStartUs_(rangeStartUs)
 {
     // Below the control's minimum the step would grow without bound.
@@ -32,8 +33,8 @@ SamplingRule::SamplingRule(double framesPerSecond, double imagesPerSecond, int64
     rangeLastIndex_ = std::max(rangeLastIndex_, firstIndex_);
     const double tailEndUs = double(rangeEndUs) + kTailFrames * frameUs;
     lastRecord_ = firstIndex_ + int64_t(std::floor((tailEndUs - double(rangeStartUs) + kSlackUs) / intervalUs_));
-    // A millisecond (Matroska's precision), and well within a frame.
-    toleranceUs_ = int64_t(std::min(1000.0, frameUs / 4));
+    // Half a step, and well within a frame.
+    toleranceUs_ = int64_t(std::min(timestampStepUs / 2, frameUs / 4)) + 1;
 }
 
 int64_t SamplingRule::sourceFramesInRange(const ClipState& clip)
@@ -43,7 +44,8 @@ int64_t SamplingRule::sourceFramesInRange(const ClipState& clip)
 
 SamplingRule SamplingRule::forClip(const ClipState& clip)
 {
-    return SamplingRule(clip.samplingRate(), clip.imagesPerSecond, clip.rangeStartUs, clip.rangeEndUs);
+    return SamplingRule(clip.samplingRate(), clip.imagesPerSecond, clip.rangeStartUs, clip.rangeEndUs,
+                        clip.timestampStepUs);
 }
 
 int64_t SamplingRule::dueUs(int64_t record) const

@@ -28,7 +28,9 @@ public:
     // frame (every frame once at a constant rate); an imagesPerSecond below
     // 0.1, the control's minimum, counts as 0.1. Records start up to five
     // seconds before rangeStartUs and go on for 150 frames' time past rangeEndUs.
-    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs);
+    // Frames' timestamps are taken to be rounded to `timestampStepUs`.
+    SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs,
+                 double timestampStepUs = 0);
 
     // The rule for the clip's range at the stream's true frame rate.
     static SamplingRule forClip(const ClipState& clip);
@@ -42,8 +44,9 @@ public:
     // When record `record` is due (record rangeFirstIndex() at the range's start).
     int64_t dueUs(int64_t record) const;
     // True when a frame shown at `frameUs` is at or after record's due time.
-    // Container timestamps are rounded (Matroska's to the millisecond), so a
-    // frame a hair before is the one meant.
+    // Timestamps are rounded to their stream's step (Matroska's to the
+    // millisecond) and then to microseconds, so a frame up to half a step
+    // before is the one meant.
     bool takes(int64_t frameUs, int64_t record) const { return frameUs >= dueUs(record) - toleranceUs_; }
 
     // The record due at the range's start: the number of pre-roll records.

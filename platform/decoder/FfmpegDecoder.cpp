@@ -16,6 +16,8 @@ constexpr AVRational kMicroseconds{1, 1000000};
 // Decode errors in a row after which a picture is given up: a broken stream
 // must end a read, never spin.
 constexpr int kMaxErrorsInARow = 64;
+// How far before its target a seek must land to be trusted.
+constexpr int64_t kSeekMarginUs = 500000;
 // How decoded pictures are converted to RGB.
 constexpr int kConversionFlags = SWS_BICUBIC;
 
@@ -104,6 +106,8 @@ void FfmpegDecoder::close()
     stream_ = -1;
     streamStart_ = 0;
     halfFrameUs_ = 0;
+    frameStep_ = 0;
+    lastPts_ = AV_NOPTS_VALUE;
     hasPending_ = draining_ = ready_ = eos_ = false;
     swapAxes_ = flipX_ = flipY_ = false;
     sarNum_ = sarDen_ = 1;
@@ -228,8 +232,10 @@ bool FfmpegDecoder::OpenFile(const std::string& path)
     readOrientation(s);
     readSampleAspect(s);
     const AVRational rate = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate : s->r_frame_rate;
-    if (rate.num > 0 && rate.den > 0)
+    if (rate.num > 0 && rate.den > 0) {
         halfFrameUs_ = int64_t(500000.0 * rate.den / rate.num);
+        frameStep_ = av.av_rescale_q(1, AVRational{rate.den, rate.num}, s->time_base);
+    }
     lastError_.clear();
     return true;
 }
@@ -307,15 +313,27 @@ bool FfmpegDecoder::GetVideoStreamInfo(TVideoStreamInfo& info) const
     const AVRational rate = s->avg_frame_rate.num != 0 && s->avg_frame_rate.den != 0 ? s->avg_frame_rate : s->r_frame_rate;
     info.frameRateNum = rate.num;
     info.frameRateDen = rate.den;
+    if (s->time_base.num > 0 && s->time_base.den > 0)
+        info.timestampStepUs = 1e6 * s->time_base.num / s->time_base.den;
     return true;
 }
 
 int64_t FfmpegDecoder::ptsOf(const AVFrame* frame) const
 {
-    const int64_t ts = frame->best_effort_timestamp;
+    const int64_t ts = frame->pts;
     if (ts == AV_NOPTS_VALUE)
         return kNoTimeUs;
     return libav::api().av_rescale_q(ts - streamStart_, format_->streams[stream_]->time_base, kMicroseconds);
+}
+
+// Program streams (VOB) carry no time on many pictures, and FFmpeg's guess
+// for them goes wrong after a seek: a picture without one comes a frame
+// after the one before it.
+void FfmpegDecoder::fillMissingTime(AVFrame* frame)
+{
+    if (frame->pts == AV_NOPTS_VALUE)
+        frame->pts = lastPts_ != AV_NOPTS_VALUE && frameStep_ > 0 ? lastPts_ + frameStep_ : frame->best_effort_timestamp;
+    lastPts_ = frame->pts;
 }
 
 int FfmpegDecoder::decodeInto(AVFrame* into)
@@ -324,6 +342,8 @@ int FfmpegDecoder::decodeInto(AVFrame* into)
     int errors = 0;
     for (;;) {
         int r = av.avcodec_receive_frame(codec_, into);
+        if (r == 0)
+            fillMissingTime(into);
         if (r == 0 || r == AVERROR_EOF)
             return r;
         if (r != AVERROR(EAGAIN)) {
@@ -386,27 +406,27 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
     hasPending_ = false;
     av.av_frame_unref(frame_);
     av.av_frame_unref(pending_);
-    if (timeUs <= 0) {
-        const int r = seekTo(0);
-        if (r < 0)
-            return fail("Seeking failed: " + libav::errorText(r));
-        return true;
-    }
+    if (timeUs <= 0)
+        return seekToStart();
     // A seek is meant to land on a key frame at or before the target, but in
     // MPEG-TS and program streams (M2TS, VOB) it lands on the packet nearest
     // the target and the first picture decoded is the key frame after it.
-    // Whenever the first picture is not before the target, seek further back
-    // (1 s, 2 s, 4 s ... down to the start) so that no frame up to the target
-    // is lost.
+    // Whenever the first picture is not well before the target, seek further
+    // back (1 s, 2 s, 4 s ... down to the start) so that no frame up to the
+    // target is lost. Well before: the first pictures after a seek in a
+    // program stream can carry times a few frames off.
     for (int64_t backUs = 0;; backUs = backUs ? 2 * backUs : 1000000) {
         const int64_t from = timeUs - backUs;
+        if (from <= 0) {
+            if (!seekToStart())
+                return false;
+            break;
+        }
         const int r = seekTo(from);
         if (r < 0)
             return fail("Seeking failed: " + libav::errorText(r));
-        if (!hasPending_ || from <= 0)
-            break;
-        const int64_t first = ptsOf(pending_);
-        if (first == kNoTimeUs || first < timeUs)
+        const int64_t first = hasPending_ ? ptsOf(pending_) : kNoTimeUs;
+        if (hasPending_ && (first == kNoTimeUs || first < timeUs - kSeekMarginUs))
             break;
         av.av_frame_unref(pending_);
         hasPending_ = false;
@@ -421,6 +441,24 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
         const int r = decodeInto(pending_);
         hasPending_ = r == 0;
         eos_ = r == AVERROR_EOF;
+    }
+    return true;
+}
+
+bool FfmpegDecoder::seekToStart()
+{
+    const int r = seekTo(0);
+    if (r < 0)
+        return fail("Seeking failed: " + libav::errorText(r));
+    // MPEG-TS lands on the first key frame after the packet it finds, which
+    // can be a second or more into the clip: read from the file's first byte
+    // instead, where it has one.
+    const int64_t first = hasPending_ ? ptsOf(pending_) : kNoTimeUs;
+    if (first != kNoTimeUs && first > halfFrameUs_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK)) {
+        readFromFirstByte();
+        const int64_t fromStart = hasPending_ ? ptsOf(pending_) : kNoTimeUs;
+        if (fromStart == kNoTimeUs || fromStart > first)
+            seekTo(0);
     }
     return true;
 }
@@ -442,18 +480,31 @@ int FfmpegDecoder::seekTo(int64_t timeUs)
         return r;
     av.avcodec_flush_buffers(codec_);
     draining_ = false;
-    int d = decodeInto(pending_);
+    lastPts_ = AV_NOPTS_VALUE;
+    const int d = decodeInto(pending_);
+    hasPending_ = d == 0;
+    eos_ = d == AVERROR_EOF;
     // A file whose timestamps jump (as FLV's wrap) has its index out of
     // order, and a seek by time to its start lands past the end; the start
     // is then found by position.
-    if (timeUs <= 0 && d == AVERROR_EOF && av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) >= 0) {
-        av.avcodec_flush_buffers(codec_);
-        draining_ = false;
-        d = decodeInto(pending_);
-    }
+    if (timeUs <= 0 && eos_)
+        readFromFirstByte();
+    return 0;
+}
+
+void FfmpegDecoder::readFromFirstByte()
+{
+    const auto& av = libav::api();
+    av.av_frame_unref(pending_);
+    hasPending_ = false;
+    if (av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) < 0)
+        return;
+    av.avcodec_flush_buffers(codec_);
+    draining_ = false;
+    lastPts_ = AV_NOPTS_VALUE;
+    const int d = decodeInto(pending_);
     hasPending_ = d == 0;
     eos_ = d == AVERROR_EOF;
-    return 0;
 }
 
 void FfmpegDecoder::SetOutputBitsPixel(int bits) { outputBits_ = bits == 24 ? 24 : 32; }

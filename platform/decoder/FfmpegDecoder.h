@@ -45,6 +45,8 @@ struct TVideoStreamInfo {
     int32_t pixelFormat = -1;
     // The average frame rate when both parts are non-zero, else the base rate.
     int32_t frameRateNum = -1, frameRateDen = -1;
+    // The smallest step of the stream's timestamps (its time base), microseconds.
+    double timestampStepUs = -1;
 };
 
 class FfmpegDecoder {
@@ -102,6 +104,9 @@ private:
     // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
     int decodeInto(AVFrame* into);
     int seekTo(int64_t timeUs);
+    bool seekToStart();
+    void fillMissingTime(AVFrame* frame);
+    void readFromFirstByte();
     int64_t ptsOf(const AVFrame* frame) const;
     // Makes the conversion buffer fit a picture of this size and depth.
     bool fitConversionBuffer(int width, int height, int bits);
@@ -125,6 +130,8 @@ private:
     int stream_ = -1;
     int64_t streamStart_ = 0;     // stream units
     int64_t halfFrameUs_ = 0;
+    int64_t frameStep_ = 0;  // one frame in stream units
+    int64_t lastPts_ = std::numeric_limits<int64_t>::min();  // the last picture's time, stream units; none: AV_NOPTS_VALUE
     bool hasPending_ = false;
     bool draining_ = false;
     bool ready_ = false;

@@ -21,8 +21,10 @@ void onError(png_structp png, png_const_charp message)
 
 void onWarning(png_structp, png_const_charp) {}
 
-// Kept apart from writePng so no object with a destructor lives across setjmp.
-bool encode(FILE* out, const FrameBitmap& image, const std::vector<png_bytep>& rows, std::string& error)
+// Kept apart from writePng so no object with a destructor lives across
+// setjmp: libpng's errors longjmp back there, past any destructor.
+bool encode(FILE* out, const FrameBitmap& image, const std::vector<png_bytep>& rows,
+            const std::vector<png_color>& table, std::string& error)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -40,9 +42,6 @@ bool encode(FILE* out, const FrameBitmap& image, const std::vector<png_bytep>& r
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()),
                  indexed ? image.bitsPerPixel() : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> table;
-    for (const Rgb& c : image.colorTable())
-        table.push_back({c.r, c.g, c.b});
     if (indexed)
         png_set_PLTE(png, info, table.data(), int(table.size()));
     png_write_info(png, info);
@@ -61,6 +60,9 @@ void writePng(const FrameBitmap& picture, const std::string& path, const WriterS
     std::vector<png_bytep> rows;
     for (int y = 0; y < image.height(); ++y)
         rows.push_back(const_cast<png_bytep>(image.scanLine(y)));
+    std::vector<png_color> table;
+    for (const Rgb& c : image.colorTable())
+        table.push_back({c.r, c.g, c.b});
 
     AtomicFile file(path);
     FILE* out = file.open();
@@ -68,7 +70,7 @@ void writePng(const FrameBitmap& picture, const std::string& path, const WriterS
         throw writeFailure(path);
     std::string error;
     errno = 0;
-    const bool encoded = encode(out, image, rows, error);
+    const bool encoded = encode(out, image, rows, table, error);
     if (std::fclose(out) != 0 && encoded)
         throw writeFailure(path);
     if (!encoded)

@@ -155,6 +155,26 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
     }
 }
 
+// A file-size limit (ulimit -f) makes the write fail with EFBIG instead of
+// killing the converter: it says which file, exits 1 and leaves no partial file.
+TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
+{
+    for (const char* format : {"gif", "png", "tiff", "bmp"}) {
+        SCOPED_TRACE(format);
+        TempDir dir;
+        const std::string line = "ulimit -f 20; exec " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +
+                                 fixturePath("testcard-20s.mp4") + " --end 4 --ips 5 --width 320 --format " + format +
+                                 " --yes --quiet --out-dir " + quoted(dir.path().string()) + " 2>&1; echo \"#$?\"";
+        std::string out = runCommand("bash -c " + quoted(line));
+        const size_t mark = out.rfind('#');
+        ASSERT_NE(mark, std::string::npos) << out;
+        EXPECT_EQ(std::stoi(out.substr(mark + 1)), 1) << out;
+        EXPECT_NE(out.find(dir.path().string()), std::string::npos) << "names the file: " << out;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    }
+}
+
 namespace {
 
 // A 24-bit BMP as the converter writes it (bottom-up rows padded to four

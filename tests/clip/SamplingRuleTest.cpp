@@ -49,7 +49,7 @@ TEST(SamplingRule, TakesTheFirstFrameAtOrAfterTheDueTime)
 {
     // 3 images a second at 60 fps: due at 1/3 s, frame 20, which Matroska
     // keeps as 333 ms.
-    const SamplingRule rule(60, 3, 0, 2000000);
+    const SamplingRule rule(60, 3, 0, 2000000, 1000);
     EXPECT_EQ(rule.dueUs(1), 333333);
     EXPECT_TRUE(rule.takes(333000, 1));
     EXPECT_TRUE(rule.takes(350000, 1));
@@ -62,6 +62,11 @@ TEST(SamplingRule, TakesTheFirstFrameAtOrAfterTheDueTime)
     EXPECT_EQ(quarter.dueUs(first + 1), 3400000);
     EXPECT_TRUE(quarter.takes(3000000, first));
     EXPECT_FALSE(quarter.takes(2960000, first));
+
+    // At 29.97 in a time base of 1/30000 s, frame 450 (15.015 s) comes before 15.016 s.
+    const SamplingRule exact(30000.0 / 1001, 1, 14016000, 16016000, 1e6 / 30000);
+    EXPECT_FALSE(exact.takes(15015000, exact.rangeFirstIndex() + 1));
+    EXPECT_TRUE(exact.takes(15048367, exact.rangeFirstIndex() + 1));
 }
 
 TEST(SamplingRule, TheLastImageIsTheLastDueAtOrBeforeTheEnd)
