@@ -176,8 +176,11 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
                                                                  choices.still)) {
                 summary.written.push_back(name);
             } else {
+                // A full disk, a file-size limit or a folder gone fails every
+                // frame after too: one message, not one per frame.
                 summary.failures.push_back(r.message);
                 writeFailed = true;
+                break;
             }
         } catch (const std::exception&) {
             // A frame that fails is lost; the run goes on with the next one.

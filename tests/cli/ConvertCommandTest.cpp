@@ -162,9 +162,9 @@ TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
     for (const char* format : {"gif", "png", "tiff", "bmp"}) {
         SCOPED_TRACE(format);
         TempDir dir;
-        const std::string line = "ulimit -f 20; exec " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +
+        const std::string line = "(ulimit -f 20; exec " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +
                                  fixturePath("testcard-20s.mp4") + " --end 4 --ips 5 --width 320 --format " + format +
-                                 " --yes --quiet --out-dir " + quoted(dir.path().string()) + " 2>&1; echo \"#$?\"";
+                                 " --yes --quiet --out-dir " + quoted(dir.path().string()) + ") 2>&1; echo \"#$?\"";
         std::string out = runCommand("bash -c " + quoted(line));
         const size_t mark = out.rfind('#');
         ASSERT_NE(mark, std::string::npos) << out;
