@@ -1,6 +1,6 @@
 // The grabbed frames: one small thumbnail per taken frame, in decode order.
-// A record's index is the frame's identity: generation decodes the range again
-// with the same sampling rule and walks the list in step.
+// A record's index is the image's identity: record i is the image the sampling
+// rule has due at dueUs(i), which generation finds again by the same rule.
 #pragma once
 
 #include "platform/bitmap/FrameBitmap.h"
