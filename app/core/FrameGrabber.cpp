@@ -45,6 +45,8 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
     processPendingMessages();
     const int32_t maximum = int32_t(std::min<int64_t>(rule.frameLimit(), INT32_MAX));
     FrameTimes times(clip.samplingRate(), rule.seekTargetUs());
+    if (progress)
+        progress(0, maximum);
     int64_t n = 0;  // frames decoded since the seek
     while (!list.grabCancelled && list.count() <= rule.lastRecord()) {
         if (!decoder.DecodeNextFrame())
