@@ -159,4 +159,23 @@ inline int bmpCounter(const std::string& path)
     return picture.width ? picture.counter(0, 0, picture.width, picture.height) : -1;
 }
 
+// Writes the range as BMP stills into `folder` (under the clip's temporary
+// folder) and returns the frame each shows; `feed`, when given, supplies the frames.
+inline std::vector<int> writtenFrames(GrabbedClip& g, FrameList& frames, FrameFeed* feed, const std::string& folder)
+{
+    std::filesystem::create_directory(g.dir.file(folder));
+    ScriptedHost host;
+    OutputChoices choices;
+    choices.format = OutputFormat::Bmp;
+    choices.toFolder = true;
+    choices.folder = g.dir.file(folder);
+    OutputGenerator generator(g.decoder, g.clip, frames, host);
+    if (feed)
+        generator.setFrameFeed(*feed);
+    std::vector<int> shown;
+    for (const std::string& file : generator.generateOutput(choices).written)
+        shown.push_back(bmpCounter(file));
+    return shown;
+}
+
 }  // namespace fw::test

@@ -36,24 +36,6 @@ int thumbnailFrame(const FrameRecord& record)
     return fixtures::counterValue(record.thumbnail, 1, 1, kThumbnailPictureWidth, kStripHeight - 2);
 }
 
-// Writes the range as BMP stills into `folder` and returns the frame each shows.
-std::vector<int> writtenFrames(GrabbedClip& g, FrameList& frames, FrameFeed* feed, const std::string& folder)
-{
-    std::filesystem::create_directory(g.dir.file(folder));
-    ScriptedHost host;
-    OutputChoices choices;
-    choices.format = OutputFormat::Bmp;
-    choices.toFolder = true;
-    choices.folder = g.dir.file(folder);
-    OutputGenerator generator(g.decoder, g.clip, frames, host);
-    if (feed)
-        generator.setFrameFeed(*feed);
-    std::vector<int> shown;
-    for (const std::string& file : generator.generateOutput(choices).written)
-        shown.push_back(bmpCounter(file));
-    return shown;
-}
-
 }  // namespace
 
 TEST(SamplingRate, ImagesAreTheFramesNearestEachStepAtTheTrueRate)

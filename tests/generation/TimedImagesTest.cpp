@@ -22,24 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes the range as BMP stills into `folder` and returns the frame each shows.
-std::vector<int> writtenFrames(GrabbedClip& g, FrameList& frames, FrameFeed* feed, const std::string& folder)
-{
-    fs::create_directory(g.dir.file(folder));
-    ScriptedHost host;
-    OutputChoices choices;
-    choices.format = OutputFormat::Bmp;
-    choices.toFolder = true;
-    choices.folder = g.dir.file(folder);
-    OutputGenerator generator(g.decoder, g.clip, frames, host);
-    if (feed)
-        generator.setFrameFeed(*feed);
-    std::vector<int> shown;
-    for (const std::string& file : generator.generateOutput(choices).written)
-        shown.push_back(bmpCounter(file));
-    return shown;
-}
-
 // The converter's BMP stills of the range, in name order.
 std::vector<int> convertedFrames(GrabbedClip& g, double startS, double endS, double ips)
 {

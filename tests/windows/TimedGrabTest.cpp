@@ -3,7 +3,7 @@
 // generation (tests/generation/TimedImagesTest.cpp).
 #include "tests/windows/WithMainWindow.h"
 
-#include "app/windows/RunForm.h"
+#include "app/windows/OutputWindow.h"
 #include "tests/generation/TimedClips.h"
 
 #include <algorithm>
@@ -13,13 +13,13 @@ namespace {
 // Closes the output window as soon as the grab has shown it.
 class OutputWindowCloser : public QObject {
 public:
-    OutputWindowCloser() { fw::RUN_FORM->installEventFilter(this); }
+    OutputWindowCloser() { fw::outputWindow->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            QTimer::singleShot(0, [] { fw::RUN_FORM->reject(); });
+            QTimer::singleShot(0, [] { fw::outputWindow->reject(); });
         return false;
     }
 };
@@ -41,10 +41,10 @@ TEST_F(TimedGrab, TheGrabbingWindowTakesTheFramesShownAtTheTimesAsked)
                 continue;
             SCOPED_TRACE(testing::Message() << c.file << ", " << startS << " s to " << endS << " s at "
                                             << r.imagesPerSecond << " per second");
-            form->IPS->setValue(r.imagesPerSecond);
+            form->rateSpin->setValue(r.imagesPerSecond);
             form->clip.rangeStartUs = int64_t(startS * 1e6);
             form->clip.rangeEndUs = int64_t(endS * 1e6);
-            EXPECT_EQ(messageShownBy([&] { click(form->RUN_BUTTON); }), QString());
+            EXPECT_EQ(messageShownBy([&] { click(form->runButton); }), QString());
             std::vector<int> shown;
             for (const fw::FrameRecord& record : form->frameList.records)
                 if (record.inRange)
