@@ -60,8 +60,7 @@ void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& 
     const OutputNameParts parts =
         outputNameParts(clip.sourcePath, r.output.toFolder, r.output.folder, outputExtension(r.output.format),
                         r.output.fileName);
-    std::printf("Range %s to %s, %d image(s) at %s x %s, one every %.3g s
-", longTimeText(clip.rangeStartUs).c_str(),
+    std::printf("Range %s to %s, %d image(s) at %s x %s, one every %.3g s\n", longTimeText(clip.rangeStartUs).c_str(),
                 longTimeText(clip.rangeEndUs).c_str(), total, std::to_string(clip.outputWidth).c_str(),
                 std::to_string(clip.outputHeight).c_str(), rule.intervalUs() / 1e6);
     int u = 0;
