@@ -347,8 +347,7 @@ TEST_F(EndToEnd, AMovedInstallationIsToldAndKeptWhole)
 
 // A limit on the size of files (prlimit --fsize) ends no program: the write
 // that passes it fails, the installation is undone and the user is told.
-// Disabled until the programs ignore SIGXFSZ at start-up (issue 21).
-TEST_F(EndToEnd, DISABLED_AFileSizeLimitFailsTheInstallationAndLeavesNothing)
+TEST_F(EndToEnd, AFileSizeLimitFailsTheInstallationAndLeavesNothing)
 {
     qputenv("FW_TEST_INSTALL_TO", QFile::encodeName(dir));
     QProcess setup;
