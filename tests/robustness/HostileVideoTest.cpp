@@ -2,7 +2,7 @@
 // converter: each gets a clear refusal or a correct output, never a crash, a
 // hang or a file left half-written.
 #include "tests/generation/GenerationSupport.h"
-#include "tests/robustness/ConverterRun.h"
+#include "tests/support/ConverterRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +19,27 @@ namespace {
 struct Hostile {
     const char* file;
     bool opens;         // false: refused with the unrecognised-format message
-    int width, height;  // the size it opens with
+    int width, height;  // the size it is shown at, and its GIF's size
+    int minimumFrames;  // of its GIF at 10 images a second (identical neighbours merge); 0: nothing to write
 };
 
 const Hostile kHostile[] = {
-    {"empty.mp4", false, 0, 0},
-    {"text.mp4", false, 0, 0},
-    {"random.mp4", false, 0, 0},
-    {"audio-only.m4a", false, 0, 0},
-    {"no-duration.h264", false, 0, 0},
-    {"no-timestamps.mjpeg", false, 0, 0},
-    {"huge-declared.y4m", false, 0, 0},
-    {"truncated.mp4", true, 160, 120},
-    {"garbage-after-header.mp4", true, 160, 120},
-    {"single-frame.mp4", true, 160, 120},
-    {"size-1x1.mkv", true, 1, 1},
-    {"size-3x7.mkv", true, 3, 7},
-    {"size-change.ts", true, 160, 120},
-    {"variable-rate.mkv", true, 160, 120},
-    {"negative-timestamps.flv", true, 160, 120},
-    {"rotated-phone.mp4", true, 0, 0},  // upright or not: its own business
+    {"empty.mp4", false, 0, 0, 0},
+    {"text.mp4", false, 0, 0, 0},
+    {"random.mp4", false, 0, 0, 0},
+    {"audio-only.m4a", false, 0, 0, 0},
+    {"no-duration.h264", false, 0, 0, 0},
+    {"no-timestamps.mjpeg", false, 0, 0, 0},
+    {"huge-declared.y4m", false, 0, 0, 0},
+    {"truncated.mp4", true, 160, 120, 9},            // the 22 frames before the cut: 0.88 s
+    {"garbage-after-header.mp4", true, 160, 120, 1}, // the first frame decodes
+    {"single-frame.mp4", true, 160, 120, 1},
+    {"size-1x1.mkv", true, 1, 1, 1},                 // one pixel may stay the same from frame to frame
+    {"size-3x7.mkv", true, 3, 7, 1},
+    {"size-change.ts", true, 160, 120, 10},          // the first second whole (the second, at 320 x 180, is lost today)
+    {"variable-rate.mkv", true, 160, 120, 16},       // every 2.5th of its 40 frames at least
+    {"negative-timestamps.flv", true, 160, 120, 20}, // 2 s from the first frame, though the index jumps
+    {"rotated-phone.mp4", true, 320, 180, 10},       // 180 x 320 stored, a quarter turn shown
 };
 
 std::string hostile(const std::string& name) { return fixture("hostile/" + name); }
@@ -74,10 +75,8 @@ TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
             continue;
         }
         ASSERT_TRUE(opened.opened()) << opened.decoderError;
-        if (h.width) {
-            EXPECT_EQ(clip.videoWidth, h.width);
-            EXPECT_EQ(clip.videoHeight, h.height);
-        }
+        EXPECT_EQ(clip.videoWidth, h.width);
+        EXPECT_EQ(clip.videoHeight, h.height);
         clip.imagesPerSecond = 10;
         FrameList frames;
         grabFrames(source, frames, kStripHeight);
@@ -87,8 +86,9 @@ TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
         OutputGenerator generator(decoder, clip, frames, host);
         const GenerationSummary summary = generator.generateOutput(choices);
         const std::string gifName = fs::path(h.file).stem().string() + ".gif";
-        if (summary.written.empty()) {
-            // Nothing to write is fine when the grab found nothing, and leaves nothing.
+        if (h.minimumFrames == 0) {
+            // Nothing to write: the grab found nothing, and nothing is left.
+            EXPECT_EQ(summary.written, std::vector<std::string>{});
             EXPECT_EQ(frames.shownFrameCount, 0);
             EXPECT_EQ(othersIn(dir.path(), h.file), std::vector<std::string>{});
             continue;
@@ -98,10 +98,10 @@ TEST(HostileVideo, OpenGrabAndGenerateGiveAClearRefusalOrAGoodGif)
         const auto gif = gif::test::DecodeWithGiflib(readFile(dir.file(gifName)));
         ASSERT_TRUE(gif.ok) << gif.error;
         // Frames identical to the one before may be merged into it.
-        EXPECT_GE(int(gif.frames.size()), 1);
+        EXPECT_GE(int(gif.frames.size()), h.minimumFrames);
         EXPECT_LE(int(gif.frames.size()), frames.shownFrameCount);
-        EXPECT_EQ(gif.width, int(clip.outputWidth));
-        EXPECT_EQ(gif.height, int(clip.outputHeight));
+        EXPECT_EQ(gif.width, h.width);
+        EXPECT_EQ(gif.height, h.height);
     }
 }
 
@@ -125,17 +125,23 @@ TEST(HostileVideo, TheConverterRefusesOrConvertsAndEndsByItself)
             continue;
         }
         EXPECT_EQ(probe.status, 0) << probe.output;
-        EXPECT_NE(probe.output.find("Size: "), std::string::npos) << probe.output;
+        const std::string size = "Size: " + std::to_string(h.width) + " x " + std::to_string(h.height) + "\n";
+        EXPECT_NE(probe.output.find(size), std::string::npos) << probe.output;
         const std::string gifName = fs::path(h.file).stem().string() + ".gif";
-        if (convert.status == 0) {
-            EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{gifName});
-            EXPECT_TRUE(gif::test::DecodeWithGiflib(readFile(dir.file("out/" + gifName))).ok);
-        } else {
+        if (h.minimumFrames == 0) {
             // A refusal says why and leaves nothing.
             EXPECT_EQ(convert.status, 1);
             EXPECT_FALSE(convert.output.empty());
             EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{});
+            continue;
         }
+        EXPECT_EQ(convert.status, 0) << convert.output;
+        EXPECT_EQ(namesIn(dir.file("out")), std::vector<std::string>{gifName});
+        const auto gif = gif::test::DecodeWithGiflib(readFile(dir.file("out/" + gifName)));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        EXPECT_GE(int(gif.frames.size()), h.minimumFrames);
+        EXPECT_EQ(gif.width, h.width);
+        EXPECT_EQ(gif.height, h.height);
     }
 }
 

@@ -50,8 +50,11 @@ ff -f lavfi -i "testsrc2=s=160x120:r=25" -frames:v 40 \
 ff -f lavfi -i "testsrc2=s=160x120:r=25" -frames:v 50 $(h264) -vf "setpts=PTS-1/TB" \
    -avoid_negative_ts disabled negative-timestamps.flv
 
-# A phone clip: portrait size and a rotation in its display matrix.
-ff -f lavfi -i "testsrc2=s=180x320:r=30" -frames:v 30 $(h264) -metadata:s:v rotate=90 rotated-phone.mp4
+# A phone clip: portrait size and a rotation in its display matrix (which
+# the muxer writes only when the stream is copied, not while encoding).
+ff -f lavfi -i "testsrc2=s=180x320:r=30" -frames:v 30 $(h264) phone.tmp.mp4
+ff -i phone.tmp.mp4 -c copy -metadata:s:v rotate=90 rotated-phone.mp4
+rm -f phone.tmp.mp4
 
 # For faults in the middle of a run: a second of black, whose frames make tiny
 # files, then a second of busy pictures, whose frames make large ones.
