@@ -13,21 +13,13 @@ using wizard::click;
 
 namespace {
 
-// Ends every process whose command line, arguments joined by spaces, is `command`; says how many there were.
-int endProcessesRunning(const QByteArray& command)
+// The processes running the program file `program`, by their /proc entry's link to it.
+QList<pid_t> processesRunning(const QString& program)
 {
-    int found = 0;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile file("/proc/" + entry + "/cmdline");
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray line = file.readAll();
-        line.replace('\0', ' ');
-        if (line.trimmed() == command && entry.toInt() > 0) {
-            ++found;
-            ::kill(entry.toInt(), SIGKILL);
-        }
-    }
+    QList<pid_t> found;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs))
+        if (entry.toInt() > 0 && QFile::symLinkTarget("/proc/" + entry + "/exe") == program)
+            found << pid_t(entry.toInt());
     return found;
 }
 
@@ -182,19 +174,24 @@ TEST_F(Wizard, CloseBoxAsksExceptOnTheFinishPage)
     EXPECT_EQ(messages().size(), 1);
 
     // On the finish page it closes at once and starts nothing. A program is started
-    // before the start call returns, and this stand-in keeps running once started.
+    // before the start call returns, and this stand-in, a copied program of its own,
+    // keeps running once started, so a start would be found below.
     const QString installed = home + "/installed/";
-    writeFile(installed + "Framewright", "#!/bin/sh\nexec sleep 600\n");
-    QFile::setPermissions(installed + "Framewright", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     wizard::walkToReady(*form, installed, false);
     click(form->installButton);
     ASSERT_EQ(form->currentPage(), form->finishPage);
     ASSERT_TRUE(form->launchCheck->isChecked());
+    const QString program = installed + "Framewright";
+    QFile::remove(program);
+    ASSERT_TRUE(QFile::copy(FW_STAND_IN, program));
     QFile::remove(messageLog);
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(endProcessesRunning("sleep 600"), 0);
+    const QList<pid_t> started = processesRunning(program);
+    for (pid_t pid : started)
+        ::kill(pid, SIGKILL);
+    EXPECT_EQ(started, QList<pid_t>{});
 }
 
 TEST_F(Wizard, FinishLaunchesTheInstalledProgramInItsFolder)
