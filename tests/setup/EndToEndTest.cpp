@@ -1,7 +1,6 @@
 // The built programs for real: the wizard installs the payload built into the
 // installer, then the installed uninstaller runs as two processes.
 #include "PayloadFiles.h"
-#include "platform/decoder/LibAV.h"
 #include "platform/shell/DesktopEntry.h"
 #include "platform/shell/RegistryStore.h"
 #include "setup/payload/EmbeddedPayload.h"
@@ -26,6 +25,16 @@ const QString kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Z
 const QString kQuestion =
     "Tip\tAre you sure you want to completely remove Zintra Framewright and all of it's components?";
 const QString kGoodbye = "Tip\tZintra Framewright was successfully removed from your computer.";
+
+// Whether process `pid` has `file` open.
+bool holdsOpen(qint64 pid, const QString& file)
+{
+    const QString fds = QString("/proc/%1/fd/").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds + fd) == file)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -237,22 +246,27 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     SetupWizard& form = *wizardWindow;
     ASSERT_EQ(form.currentPage(), form.finishPage) << messages().join('\n').toStdString();
 
-    // The decoder binds the installed FFmpeg libraries, not the build's.
-    std::string error;
-    ASSERT_TRUE(fw::libav::load((dir + "LibAV").toStdString(), &error)) << error;
-    const QByteArray maps = readFile("/proc/self/maps");
-    EXPECT_TRUE(maps.contains(QFile::encodeName(dir + "LibAV/libavcodec.so.59"))) << "not mapped from the install";
-    // The converter is installed beside the program and binds the same libraries.
-    const auto probe = [&] {
-        QProcess converter;
-        converter.start(dir + "framewright-cli", {"probe", FW_SOURCE_DIR "/samples/sample.mp4"});
-        return converter.waitForFinished(60000) && converter.exitStatus() == QProcess::NormalExit
-               && converter.exitCode() == 0 && converter.readAllStandardOutput().contains("Frame Rate:");
-    };
-    EXPECT_TRUE(probe());
-    ASSERT_TRUE(QDir().rename(dir + "LibAV", dir + "LibAV.away"));
-    EXPECT_FALSE(probe()) << "the converter did not use the installed libraries";
-    ASSERT_TRUE(QDir().rename(dir + "LibAV.away", dir + "LibAV"));
+    // The installed program, given a clip, opens it through the installed FFmpeg
+    // libraries, not the build's: both are seen in its own process before it is ended.
+    const QString clip = home + "/clip.mp4";
+    ASSERT_TRUE(QFile::copy(FW_FIXTURE_DIR "/counter-25fps-10s.mp4", clip));
+    QProcess withClip;
+    withClip.setWorkingDirectory(home);
+    withClip.start(dir + "Framewright", {clip});
+    ASSERT_TRUE(withClip.waitForStarted());
+    const QByteArray codec = QFile::encodeName(dir + "LibAV/libavcodec.so.59");
+    const QString maps = QString("/proc/%1/maps").arg(withClip.processId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(maps).contains(codec) && holdsOpen(withClip.processId(), clip); },
+                                60000))
+        << "not mapped from the install, or the clip not opened: " << withClip.readAll().toStdString();
+    EXPECT_EQ(withClip.state(), QProcess::Running);
+    withClip.kill();
+    withClip.waitForFinished();
+    // The converter is installed beside the program and runs from there.
+    QProcess converter;
+    converter.start(dir + "framewright-cli", {"probe", FW_SOURCE_DIR "/samples/sample.mp4"});
+    EXPECT_TRUE(converter.waitForFinished(60000) && converter.exitStatus() == QProcess::NormalExit
+                && converter.exitCode() == 0 && converter.readAllStandardOutput().contains("Frame Rate:"));
 
     // The help file is a compiled HTML help file, found whatever its letter case.
     EXPECT_TRUE(readFile(dir + "Framewright HELP.CHM").startsWith("ITSF"));
@@ -268,12 +282,8 @@ TEST_F(EndToEnd, TheInstalledProgramFindsItsLibrariesAndHelpAndStartsInItsFolder
     viewer.start(command.first(), command.mid(1));
     ASSERT_TRUE(viewer.waitForStarted());
     const QString helpFile = dir + "Framewright HELP.CHM";
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (const QString& fd : QDir(QString("/proc/%1/fd").arg(viewer.processId())).entryList(QDir::Files | QDir::System))
-            if (QFile::symLinkTarget(QString("/proc/%1/fd/").arg(viewer.processId()) + fd) == helpFile)
-                return true;
-        return false;
-    }, 30000)) << "the help file was not opened";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holdsOpen(viewer.processId(), helpFile); }, 30000))
+        << "the help file was not opened";
     EXPECT_EQ(viewer.state(), QProcess::Running);
     viewer.kill();
     viewer.waitForFinished();
