@@ -253,6 +253,12 @@ int channelSum(uint32_t a, uint32_t b)
     return d;
 }
 
+// The 20 colours of the Windows system palette.
+const std::vector<uint32_t> kWindows20 = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
+    0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
 }  // namespace
 
 // How close each colour reduction stays to the source frames, as FFmpeg decodes
@@ -289,13 +295,22 @@ TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
     // keeps a few dB off even before colour reduction. The greyscale and black-and-white
     // reductions, which go by brightness, are measured against the grey of the
     // source; the four greys take the nearest colour, so saturated colours land
-    // far from their brightness.
-    struct Case { int reduction; bool dither; bool grey; bool fixedPalette; double minimumPsnr; };
-    for (const Case c : {Case{0, true, false, false, 26}, Case{0, false, false, false, 26},
-                         Case{1, false, false, true, 25}, Case{2, false, false, true, 23.5},
-                         Case{2, true, false, false, 25}, Case{3, false, true, false, 40},
-                         Case{4, false, false, true, 21.5}, Case{5, false, false, true, 4},
-                         Case{6, false, true, false, 8}}) {
+    // far from their brightness. The bounds alone would pass a flat grey picture:
+    // each fixed palette's pixels are checked one by one too.
+    enum class Pixels { Free, WebCube, NearestOf, BlackOrWhite };
+    struct Case { int reduction; bool dither; bool grey; Pixels pixels; double minimumPsnr; std::vector<uint32_t> palette; };
+    const Case cases[] = {
+        {0, true, false, Pixels::Free, 26, {}},
+        {0, false, false, Pixels::Free, 26, {}},
+        {1, false, false, Pixels::NearestOf, 25, {}},  // the halftone palette: taken from the file
+        {2, false, false, Pixels::WebCube, 23.5, {}},
+        {2, true, false, Pixels::Free, 25, {}},
+        {3, false, true, Pixels::Free, 40, {}},
+        {4, false, false, Pixels::NearestOf, 21.5, kWindows20},
+        {5, false, false, Pixels::NearestOf, 4, {0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF}},
+        {6, false, true, Pixels::BlackOrWhite, 8, {0x000000, 0xFFFFFF}},
+    };
+    for (const Case& c : cases) {
         const std::string name = std::string(kColorReductionItems[size_t(c.reduction)]) + (c.dither ? " dithered" : "");
         SCOPED_TRACE(name);
         ScriptedHost host;
@@ -309,11 +324,19 @@ TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
         ASSERT_EQ(gif.frames.size(), reference.size());
         const auto screens = gif::test::Composite(gif);
 
-        std::vector<uint32_t> palette;
+        std::vector<uint32_t> written;
         for (const auto& f : gif.frames)
             for (size_t i = 0; i < f.colors.size(); ++i)
                 if (int(i) != f.transparent)
-                    palette.push_back(makeColor(f.colors[i].r, f.colors[i].g, f.colors[i].b));
+                    written.push_back(makeColor(f.colors[i].r, f.colors[i].g, f.colors[i].b));
+        const std::vector<uint32_t>& palette = c.palette.empty() ? written : c.palette;
+        if (!c.palette.empty()) {
+            std::set<uint32_t> outside;
+            for (uint32_t colour : written)
+                if (std::find(palette.begin(), palette.end(), colour) == palette.end())
+                    outside.insert(colour);
+            EXPECT_EQ(outside, std::set<uint32_t>{}) << "colours not in the palette";
+        }
         double squared = 0;
         size_t samples = 0, notNearest = 0;
         for (size_t i = 0; i < screens.size(); ++i)
@@ -321,22 +344,27 @@ TEST(AnimatedGif, FramesMatchTheSourceWithinEachReductionsBound)
                 for (int x = 0; x < width; ++x) {
                     const uint32_t a = screens[i][size_t(y * gif.width + x)];
                     uint32_t b = reference[i][size_t(y * width + x)];
-                    if (c.fixedPalette && c.reduction == 2) {
+                    const uint32_t source = resized[i].colorAt(x, y) & 0xFFFFFF;
+                    if (c.pixels == Pixels::WebCube) {
                         // The web cube's own rule: a channel steps up at 48, 99, 150, 201 and 252.
-                        const uint32_t source = resized[i].colorAt(x, y) & 0xFFFFFF;
                         uint32_t expected = 0;
                         for (int shift : {0, 8, 16})
                             expected |= uint32_t(51 * ((int((source >> shift) & 255) + 3) / 51)) << shift;
                         if (a != expected && notNearest++ < 3)
                             std::printf("    source %06x got %06x, not %06x\n", source, a, expected);
-                    } else if (c.fixedPalette) {
-                        const uint32_t source = resized[i].colorAt(x, y) & 0xFFFFFF;
+                    } else if (c.pixels == Pixels::NearestOf) {
                         int best = INT32_MAX;
                         for (uint32_t entry : palette)
                             best = std::min(best, channelSum(source, entry));
                         if (channelSum(source, a) > best + 42 && notNearest++ < 3)
                             std::printf("    source %06x got %06x (%d, nearest %d)\n", source, a, channelSum(source, a),
                                         best);
+                    } else if (c.pixels == Pixels::BlackOrWhite) {
+                        // White where the weighted brightness passes 127 x 256: mid grey (128) is white.
+                        const int brightness = 77 * colorR(source) + 150 * colorG(source) + 29 * colorB(source);
+                        const uint32_t expected = brightness > 127 * 256 ? 0xFFFFFF : 0x000000;
+                        if (a != expected && notNearest++ < 3)
+                            std::printf("    source %06x got %06x, not %06x\n", source, a, expected);
                     }
                     if (c.grey) {
                         const uint8_t luma = uint8_t((77 * colorR(b) + 150 * colorG(b) + 29 * colorB(b)) >> 8);
