@@ -3,17 +3,19 @@
 // finished before stay as they were, nothing half-written is left, and the
 // message names the file that failed and why.
 #include "tests/generation/GenerationSupport.h"
-#include "tests/robustness/ConverterRun.h"
+#include "tests/support/ConverterRun.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <spawn.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 using namespace fw::test;
 namespace fs = std::filesystem;
@@ -87,20 +89,40 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The folder is watched from before the start, so no write, however short, goes unseen.
+    fs::create_directory(out);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_TO), 0);
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
-    // Interrupt once a few stills are finished and the next is being written.
+    // Interrupt once a few stills are finished and the next is being written: its
+    // ".part" file has appeared and not yet been moved to its name.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    auto finished = [&] {
-        int n = 0;
-        for (const std::string& name : namesIn(out))
-            n += name.ends_with(".bmp");
-        return n;
-    };
-    while (finished() < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(finished(), 3) << "the converter wrote too little";
+    int finished = 0;
+    std::string writing;
+    while (!(finished >= 3 && !writing.empty()) && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, 1000) <= 0)
+            continue;
+        alignas(inotify_event) char events[4096];
+        const ssize_t size = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            const std::string name = event->len ? event->name : "";
+            if ((event->mask & IN_CREATE) && name.find(".part") != std::string::npos)
+                writing = name;
+            else if ((event->mask & IN_MOVED_TO) && name.ends_with(".bmp")) {
+                ++finished;
+                writing.clear();
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    ASSERT_GE(finished, 3) << "the converter wrote too little";
+    ASSERT_FALSE(writing.empty()) << "no still begun after the third";
     ASSERT_EQ(kill(pid, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
