@@ -87,9 +87,8 @@ TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
         BoxAnswerer questions(&MessageBox::cancelButton);
         pressDuringTheRun(w, byClose ? static_cast<QWidget*>(w.closeButton) : w.generateButton);
         click(w.generateButton);
-        const auto written = filesIn(out);
-        EXPECT_GE(written.size(), 1u) << byClose;
-        EXPECT_LT(written.size(), 11u) << byClose;
+        // Pressed once the first still is written: the run ends before the next.
+        EXPECT_EQ(filesIn(out), std::vector<std::string>{"clip00.bmp"}) << byClose;
         EXPECT_TRUE(questions.texts.empty()) << byClose;
         EXPECT_FALSE(w.generationBusy());
         EXPECT_TRUE(w.isVisible()) << "a close during a run only stops it";
@@ -172,23 +171,13 @@ TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
 
         // Yes to writing over what is there, no to opening the folder; the
         // report is read and closed.
-        std::vector<std::string> questions;
-        std::string report;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                report = box->text().toStdString();
-                box->accept();
-            } else if (messageBox->isVisible() && QApplication::activeModalWidget() == messageBox) {
-                questions.push_back(sure_text.toStdString());
-                const bool overwrite = sure_text.contains(kOverwriteText);
-                auto* button = overwrite ? messageBox->okButton : messageBox->cancelButton;
-                QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
-                QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
-            }
+        BoxAnswerer answers([](const QString& text) {
+            return text.contains(kOverwriteText) ? &MessageBox::okButton : &MessageBox::cancelButton;
         });
-        answer.start(20);
+        MessageAnswerer reports;
         click(w.generateButton);
+        const std::vector<std::string>& questions = answers.texts;
+        const std::string report = reports.texts.empty() ? std::string() : reports.texts.back();
 
         const std::string ended = c.written.empty() ? kPathDisabledText : kFinishText;
         ASSERT_FALSE(questions.empty());

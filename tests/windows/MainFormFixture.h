@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/windows/WithMainWindow.h"
+#include "tests/support/ModalAnswerer.h"
 #include "ui/MessageBox.h"
 
 class MainFormTest : public WithMainWindow {
@@ -20,19 +21,7 @@ protected:
 
     // Runs `answer` on the next modal window to appear (polling, so a
     // question shown after other work still gets its answer).
-    static void whenModal(std::function<void(QWidget*)> answer)
-    {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(modal);
-            }
-        });
-        timer->start();
-    }
+    static void whenModal(std::function<void(QWidget*)> answer) { fw::test::whenModal(std::move(answer)); }
 
     // The counter value of the frame the preview last drew.
     int shownCounter() const { return fw::fixtures::counterValue(form->video.frameBitmap()); }

@@ -7,6 +7,7 @@
 #include "app/windows/Startup.h"
 #include "tests/fixtures/CounterClip.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -49,17 +50,9 @@ protected:
     // (answered as soon as it is up); empty when none showed.
     static QString messageShownBy(const std::function<void()>& action)
     {
-        QString text;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        poll.start(10);
+        const fw::test::MessageAnswerer answerer;
         action();
-        return text;
+        return answerer.texts.empty() ? QString() : QString::fromStdString(answerer.texts.back());
     }
 
     fw::test::TempDir settingsDir;
