@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -59,6 +60,18 @@ protected:
 
     QString file(const char* name) const { return QString::fromStdString(dir.file(name)); }
 
+    // The frame number a saved capture of a counter clip shows; -1 when none.
+    static int counterIn(const QString& name)
+    {
+        const QImage saved = QImage(name).convertToFormat(QImage::Format_RGB32);
+        if (saved.isNull())
+            return -1;
+        fw::FrameBitmap picture(saved.width(), saved.height(), 32);
+        for (int y = 0; y < saved.height(); ++y)
+            std::memcpy(picture.scanLine(y), saved.constScanLine(y), size_t(saved.width()) * 4);
+        return fw::fixtures::counterValue(picture);
+    }
+
     fw::test::TempDir dir;
     QStringList filters;
     QString selected;
@@ -82,6 +95,16 @@ TEST_F(Capture, SavesTheFrameAtTheOutputSizeInTheFormatOfItsName)
     // No extension typed: the chosen format's is added.
     captureAs(file("plain"));
     EXPECT_TRUE(QFile::exists(file("plain.tif")));
+
+    // The frame shown, not another, under a name that is not ASCII: a counter
+    // clip stepped on from its first frame reads back the frame it shows.
+    openClip("counter-25fps-10s.mp4");
+    ASSERT_TRUE(form->clip.loaded());
+    for (int i = 0; i < 7; ++i)
+        press(form->nextButton);
+    ASSERT_EQ(shownCounter(), 7);
+    captureAs(file("vidéo ü.png"));
+    EXPECT_EQ(counterIn(file("vidéo ü.png")), 7);
 }
 
 TEST_F(Capture, AClipOfNonSquareSamplesIsSavedAsShown)
@@ -107,15 +130,40 @@ TEST_F(Capture, AClipOfNonSquareSamplesIsSavedAsShown)
 
 TEST_F(Capture, AppliesTheChosenEffect)
 {
-    form->showEffect(2);  // GrayScale
+    // Without an effect: the clip's first frame as FFmpeg decodes it.
+    captureAs(file("colour.bmp"));
+    const QImage colour = QImage(file("colour.bmp")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(colour.size(), QSize(640, 480));
+    const std::string reference = fw::test::runCommand(
+        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path("size-640x480.mp4")) +
+        " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+    ASSERT_EQ(reference.size(), size_t(640 * 480 * 3));
+    double squared = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640 * 3; ++x) {
+            const double d = double(colour.constScanLine(y)[x]) - double(uint8_t(reference[size_t(y * 640 * 3 + x)]));
+            squared += d * d;
+        }
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 * 640 * 480 * 3 / std::max(squared, 1.0)), 30.0);
+
+    // GrayScale: each pixel the weighted brightness of the same pixel in colour.
+    form->showEffect(2);
     captureAs(file("grey.bmp"));
-    const QImage grey(file("grey.bmp"));
-    ASSERT_FALSE(grey.isNull());
+    const QImage grey = QImage(file("grey.bmp")).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(grey.size(), colour.size());
     EXPECT_TRUE(grey.allGray());
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const uchar* c = colour.constScanLine(y) + 3 * x;
+            const int expected = (21 * c[0] + 71 * c[1] + 8 * c[2]) / 100;
+            wrong += grey.constScanLine(y)[3 * x] != expected;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels not the brightness of the colour frame";
 
     form->showEffect(0);
-    captureAs(file("colour.bmp"));
-    EXPECT_FALSE(QImage(file("colour.bmp")).allGray());
+    captureAs(file("colour-again.bmp"));
+    EXPECT_EQ(QImage(file("colour-again.bmp")), QImage(file("colour.bmp")));
 }
 
 TEST_F(Capture, OnlyOkWritesOverAnExistingFile)
