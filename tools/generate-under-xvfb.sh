@@ -10,7 +10,7 @@ set -euo pipefail
 program=${1:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
 source_clip=${2:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
 frames=${3:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
-for tool in Xvfb xdotool ffprobe; do
+for tool in Xvfb xdotool ffprobe import md5sum; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -18,10 +18,11 @@ source "$(dirname "$0")/xvfb-session.sh"
 # The GIF is written beside the clip: the program works on a copy of it.
 start_on_clip_copy "$program" "$source_clip"
 
-
 main=$(find_window Framewright 805 546 30) || fail "no main window"
 echo "main window"
-sleep 2  # the clip given as argument opens once the window is up
+# The clip given as argument opens once the window is up.
+preview_shown "$main" 30 || fail "the clip given as argument did not show"
+echo "clip shown"
 click_in "$main" 737 516  # Run
 output=$(find_window Output 476 640 60) || fail "no output window after Run"
 echo "output window"

@@ -23,20 +23,11 @@ app_pid=$!
 
 # The main window (805 x 546) appears once the splash has faded.
 window=$(find_window Framewright 805 546 30) || fail "no main window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# The preview panel inside the window.
-area="478x319+$((X + 24))+$((Y + 84))"
+snap() { snap_preview "$window"; }
+# The Play button: disabled, with its own look, while the clip plays.
+play_button() { snap_in "$window" 34 423 34 31; }
 
-snap() { import -display "$DISPLAY" -window root -crop "$area" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
-# A plain black preview is what shows before the clip is open.
-black=$(head -c $((478 * 319 * 3)) /dev/zero | md5sum | cut -d' ' -f1)
-
-opened=""
-for _ in $(seq 200); do
-  [ "$(snap)" != "$black" ] && { opened=1; break; }
-  sleep 0.1
-done
-[ -n "$opened" ] || fail "the clip given as argument did not show"
+preview_shown "$window" 20 || fail "the clip given as argument did not show"
 echo "clip shown"
 
 press_space() {
@@ -53,20 +44,20 @@ for _ in $(seq 100); do
 done
 [ "${#seen[@]}" -ge 4 ] || fail "the preview did not change after Space"
 echo "playing: ${#seen[@]} different pictures"
+playing_look=$(play_button)
 
 press_space
-# Stopped once two looks a moment apart agree; it must then stay so.
+# Stopped once the Play button is enabled again: the program sets it after the
+# last frame it shows. From then on the preview stays as it is.
 stopped=""
-last=$(snap)
-for _ in $(seq 50); do
-  sleep 0.3
-  now=$(snap)
-  [ "$now" = "$last" ] && { stopped=1; break; }
-  last=$now
+for _ in $(seq 100); do
+  [ "$(play_button)" != "$playing_look" ] && { stopped=1; break; }
+  sleep 0.1
 done
-[ -n "$stopped" ] || fail "the preview kept changing after the second Space"
-sleep 1
-[ "$(snap)" = "$last" ] || fail "the preview changed again after playback stopped"
+[ -n "$stopped" ] || fail "the Play button stayed disabled after the second Space"
+last=$(snap)
+[ "$(play_button)" != "$playing_look" ] && [ "$(snap)" = "$last" ] ||
+  fail "the preview changed after playback stopped"
 echo "stopped"
 
 # Playing again, the window's close button ends the program, and soon.

@@ -1,8 +1,8 @@
 # Sourced by the tools that drive the real program on a virtual X server:
 # a scratch folder removed at exit with the program and the server, `fail`,
 # `start_xvfb`, which takes a free display and exports DISPLAY, and the
-# window helpers `find_window` and `click_in`, `program_copy`, and
-# `start_on_clip_copy`, which starts all of it on a copy of a clip.
+# window helpers `find_window`, `click_in`, `snap_in` and `preview_shown`,
+# `program_copy`, and `start_on_clip_copy`, which starts all of it on a copy of a clip.
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
 cleanup() {
@@ -92,4 +92,22 @@ window_gone() {  # window_gone TITLE SECONDS
 click_in() {  # click_in WINDOW X Y
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove --sync $((X + $2)) $((Y + $3)) click 1
+}
+# An md5 sum of the pixels in a rectangle of a window.
+snap_in() {  # snap_in WINDOW X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -display "$DISPLAY" -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage rgb:- 2>/dev/null |
+    md5sum | cut -d' ' -f1
+}
+# The main window's preview panel (478 x 319), which is black until a clip shows.
+snap_preview() { snap_in "$1" 24 84 478 319; }
+# Waits until the main window's preview shows a picture.
+preview_shown() {  # preview_shown WINDOW SECONDS
+  local black
+  black=$(head -c $((478 * 319 * 3)) /dev/zero | md5sum | cut -d' ' -f1)
+  for _ in $(seq $(($2 * 10))); do
+    [ "$(snap_preview "$1")" != "$black" ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
