@@ -1,6 +1,7 @@
 // The converter run as a program, the way a user runs it.
 #include "app/core/SizeFitting.h"
 #include "tests/generation/GenerationSupport.h"
+#include "tests/support/ConverterRun.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -18,42 +19,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string output;
-};
-
-CliRun cli(const std::string& arguments)
-{
-    const std::string line = std::string(FW_BIN_DIR) + "/framewright-cli " + arguments + " 2>&1; echo \"#$?\"";
-    std::string out = runCommand(line);
-    const size_t mark = out.rfind('#');
-    const int status = std::stoi(out.substr(mark + 1));
-    out.erase(mark);
-    return {status, out};
-}
-
 std::string fixturePath(const std::string& name) { return quoted(fixture(name)); }
 
 }  // namespace
 
 TEST(ConvertCommand, WritesAGifThatFfmpegReads)
 {
-    TempDir dir;
-    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --start 2 --end 6 --ips 2 --out-dir " +
-                        quoted(dir.path().string()) + " --quiet");
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::string gif = dir.file("counter-25fps-10s.gif");
-    EXPECT_NE(run.output.find(gif), std::string::npos) << run.output;
-    const std::string frames = runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames "
-                                          "-of csv=p=0 " + quoted(gif));
-    EXPECT_EQ(std::stoi(frames), 9);
+    for (const std::string name : {"counter-25fps-10s", "vidéo ü"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const ConverterRun run = runConverter("convert " + fixturePath(name + ".mp4") + " --start 2 --end 6 --ips 2 --out-dir " +
+                               quoted(dir.path().string()) + " --quiet");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string gif = dir.file(name + ".gif");
+        EXPECT_NE(run.output.find(gif), std::string::npos) << run.output;
+        const std::string frames = runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames "
+                                              "-of csv=p=0 " + quoted(gif));
+        EXPECT_EQ(std::stoi(frames), 9);
+    }
 }
 
 TEST(ConvertCommand, DryRunListsThePlanAndWritesNothing)
 {
     TempDir dir;
-    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 3 --format png --dry-run --out-dir " +
+    const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 3 --format png --dry-run --out-dir " +
                         quoted(dir.path().string()));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("image 3 at 00:00:03:000"), std::string::npos) << run.output;
@@ -109,7 +98,7 @@ TEST(ConvertCommand, KeepsExistingFilesWithNo)
 {
     TempDir dir;
     std::ofstream(dir.file("counter-25fps-10s.gif")) << "mine";
-    const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --no --quiet --out-dir " +
+    const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --no --quiet --out-dir " +
                         quoted(dir.path().string()));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("kept"), std::string::npos) << run.output;
@@ -123,11 +112,11 @@ TEST(ConvertCommand, KeepsExistingFilesWhenNoOneCanBeAsked)
 {
     TempDir dir;
     std::ofstream(dir.file("counter-25fps-10s1.bmp")) << "mine";
-    const std::string line = "printf 'yes\\nyes\\n' | " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +
-                             fixturePath("counter-25fps-10s.mp4") + " --end 2 --format bmp --quiet --out-dir " +
-                             quoted(dir.path().string()) + " 2>&1; echo \"#$?\"";
-    const std::string out = runCommand(line);
-    EXPECT_NE(out.find("#0"), std::string::npos) << out;
+    const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") +
+                                              " --end 2 --format bmp --quiet --out-dir " + quoted(dir.path().string()),
+                                          "exec < <(printf 'yes\\nyes\\n');");
+    const std::string& out = run.output;
+    EXPECT_EQ(run.status, 0) << out;
     EXPECT_NE(out.find("kept"), std::string::npos) << out;
     EXPECT_EQ(fs::file_size(dir.file("counter-25fps-10s1.bmp")), 4u);
     EXPECT_TRUE(fs::exists(dir.file("counter-25fps-10s0.bmp")));
@@ -149,7 +138,7 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
              {"convert", 2, "no video given"},
              {"frobnicate", 2, "unknown command"},
          }) {
-        const CliRun run = cli(c.arguments);
+        const ConverterRun run = runConverter(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
@@ -174,35 +163,6 @@ TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
             EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
     }
 }
-
-namespace {
-
-// A 24-bit BMP as the converter writes it (bottom-up rows padded to four
-// bytes), read back as 0x00RRGGBB by position.
-struct Bmp {
-    int width = 0, height = 0;
-    std::vector<uint8_t> bytes;
-    uint32_t at(int x, int y) const
-    {
-        const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
-        const size_t offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | size_t(bytes[13]) << 24;
-        const uint8_t* p = &bytes[offset + size_t(height - 1 - y) * stride + size_t(x) * 3];
-        return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-    }
-};
-
-Bmp readBmp(const std::string& path)
-{
-    Bmp b;
-    b.bytes = readFile(path);
-    if (b.bytes.size() > 54) {
-        b.width = b.bytes[18] | b.bytes[19] << 8;
-        b.height = b.bytes[22] | b.bytes[23] << 8;
-    }
-    return b;
-}
-
-}  // namespace
 
 // The converter decodes only what it writes, once; its images must be the
 // frames the grabbing window takes and the output window writes, whatever the rate.
@@ -231,7 +191,7 @@ TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
         choices.folder = g.dir.file("window");
         const std::vector<std::string> fromWindow = g.generate(host, choices).written;
 
-        const CliRun run = cli("convert " + quoted(g.dir.file("clip.mp4")) + " --start " + c.start + " --end " + c.end +
+        const ConverterRun run = runConverter("convert " + quoted(g.dir.file("clip.mp4")) + " --start " + c.start + " --end " + c.end +
                                " --ips " + std::to_string(c.ips) + " --format bmp --quiet --out-dir " +
                                quoted(g.dir.file("cli")));
         ASSERT_EQ(run.status, 0) << run.output;
@@ -241,9 +201,7 @@ TEST(ConvertCommand, WritesTheGrabsFramesAndTheOutputWindowsBytesAtEveryRate)
             const std::string fromCli = g.dir.file("cli/" + name);
             ASSERT_TRUE(fs::exists(fromCli)) << name;
             EXPECT_EQ(readFile(fromCli), readFile(fromWindow[i])) << c.clip << " " << name;
-            const Bmp bmp = readBmp(fromCli);
-            EXPECT_EQ(counterValue([&](int x, int y) { return bmp.at(x, y); }, bmp.width, bmp.height), grabbed[i])
-                << c.clip << " image " << i;
+            EXPECT_EQ(bmpCounter(fromCli), grabbed[i]) << c.clip << " image " << i;
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(g.dir.file("cli")), fs::directory_iterator()),
                   std::ptrdiff_t(fromWindow.size()));

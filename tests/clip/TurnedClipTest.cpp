@@ -3,24 +3,13 @@
 // as FFmpeg's own turned decode.
 #include "ClipFixture.h"
 
-#include "tests/support/RunCommand.h"
+#include "tests/fixtures/ShownSizes.h"
+#include "tests/support/ConverterRun.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
 
 namespace {
-
-struct Case {
-    const char* file;
-    int width, height;  // as shown; every fixture is 96 x 64 stored
-    const char* aspect;
-};
-
-constexpr Case kCases[] = {
-    {"turned-0.mp4", 96, 64, "1.5 : 1"},     {"turned-90.mp4", 64, 96, ".67 : 1"},
-    {"turned-180.mp4", 96, 64, "1.5 : 1"},   {"turned-270.mp4", 64, 96, ".67 : 1"},
-    {"mirrored.mp4", 96, 64, "1.5 : 1"},     {"mirrored-turned.mp4", 64, 96, ".67 : 1"},
-};
 
 // The first frame as bgr24 bytes, decoded by the ffmpeg command.
 std::string ffmpegFrame(const std::string& file)
@@ -33,7 +22,7 @@ std::string ffmpegFrame(const std::string& file)
 
 TEST_F(ClipTest, ATurnedClipOpensWithTheSizeAsShown)
 {
-    for (const Case& c : kCases) {
+    for (const fw::fixtures::ShownSize& c : fw::fixtures::kTurnedClips) {
         SCOPED_TRACE(c.file);
         openAndExpectShownSize(c.file, c.width, c.height, c.aspect);
         EXPECT_EQ(source.frameBitmap().width(), c.width);  // the preview
@@ -43,14 +32,13 @@ TEST_F(ClipTest, ATurnedClipOpensWithTheSizeAsShown)
 
 TEST(TurnedClip, TheConverterWritesPicturesAsFfmpegShowsThem)
 {
-    for (const Case& c : kCases) {
+    for (const fw::fixtures::ShownSize& c : fw::fixtures::kTurnedClips) {
         SCOPED_TRACE(c.file);
         fw::test::TempDir dir;
-        const std::string cli = std::string(FW_BIN_DIR) + "/framewright-cli";
-        ASSERT_EQ(std::system((fw::test::quoted(cli) + " convert " + fw::test::quoted(fw::fixtures::path(c.file)) +
-                               " --end 0.5 --format bmp --yes --quiet --out-dir " + fw::test::quoted(dir.path()))
-                                  .c_str()),
-                  0);
+        const fw::test::ConverterRun run =
+            fw::test::runConverter("convert " + fw::test::quoted(fw::fixtures::path(c.file)) +
+                                   " --end 0.5 --format bmp --yes --quiet --out-dir " + fw::test::quoted(dir.path()));
+        ASSERT_EQ(run.status, 0) << run.output;
         std::vector<std::string> written;
         for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
             written.push_back(entry.path().string());

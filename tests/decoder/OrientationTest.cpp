@@ -3,6 +3,7 @@
 #include "platform/decoder/FfmpegDecoder.h"
 
 #include "tests/fixtures/CounterClip.h"
+#include "tests/fixtures/ShownSizes.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,10 @@
 
 namespace {
 
+using fw::fixtures::kSampleAspectClips;
+using fw::fixtures::kTurnedClips;
 using fw::fixtures::path;
-
-struct Case {
-    const char* file;
-    int width, height;  // as shown
-};
+using fw::fixtures::ShownSize;
 
 void openAndExpectFacts(fw::FfmpegDecoder& dec, const char* file, int width, int height, float aspect)
 {
@@ -43,19 +42,13 @@ void expectFfmpegsFirstPicture(const fw::FrameBitmap& picture, const char* file)
     EXPECT_EQ(differing, 0) << "rows differ";
 }
 
-// The fixtures: 96 x 64 stored, each with its own display matrix.
-constexpr Case kCases[] = {
-    {"turned-0.mp4", 96, 64},   {"turned-90.mp4", 64, 96},   {"turned-180.mp4", 96, 64},
-    {"turned-270.mp4", 64, 96}, {"mirrored.mp4", 96, 64},    {"mirrored-turned.mp4", 64, 96},
-};
-
 TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
 {
     fw::FfmpegDecoder dec;
     ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
-    for (const Case& c : kCases) {
+    for (const ShownSize& c : kTurnedClips) {
         SCOPED_TRACE(c.file);
-        openAndExpectFacts(dec, c.file, c.width, c.height, float(c.width) / float(c.height));
+        openAndExpectFacts(dec, c.file, c.width, c.height, c.ratio);
         ASSERT_TRUE(dec.DecodeNextFrame());
         for (int bits : {24, 32}) {
             SCOPED_TRACE(bits);
@@ -76,24 +69,12 @@ TEST(Orientation, PicturesAndSizesAreAsFfmpegShowsThem)
 // brings them to the output size.
 TEST(SampleAspect, FactsGiveTheShownWidthPicturesKeepTheStoredSamples)
 {
-    const struct {
-        const char* file;
-        int width, height;        // as shown
-        int storedW, storedH;     // as handed out (turned)
-        float aspect;
-    } cases[] = {
-        {"sar-wide.mp4", 136, 60, 90, 60, 90 * 1.5f / 60},       // 135 to the even number beside it
-        {"sar-narrow.mp4", 66, 60, 75, 60, 75 * 8 / 9.0f / 60},  // an odd stored width
-        {"sar-dvd.mp4", 214, 120, 180, 120, 16 / 9.0f},
-        {"sar-turned.mp4", 60, 136, 60, 90, 60 / (90 * 1.5f)},
-        {"sar-unset.mp4", 96, 64, 96, 64, 1.5f},
-    };
     fw::FfmpegDecoder dec;
     ASSERT_TRUE(dec.LoadLibraries(std::string(FW_BIN_DIR) + "/LibAV")) << dec.LastError();
     dec.SetOutputBitsPixel(24);
-    for (const auto& c : cases) {
+    for (const ShownSize& c : kSampleAspectClips) {
         SCOPED_TRACE(c.file);
-        openAndExpectFacts(dec, c.file, c.width, c.height, c.aspect);
+        openAndExpectFacts(dec, c.file, c.width, c.height, c.ratio);
         ASSERT_TRUE(dec.DecodeNextFrame());
         fw::FrameBitmap picture;
         ASSERT_TRUE(dec.CopyPicture(picture));

@@ -1,6 +1,6 @@
 #include "app/windows/OutputWindowHost.h"
 #include "tests/generation/GenerationSupport.h"
-#include "tests/support/RunCommand.h"
+#include "tests/support/ConverterRun.h"
 #include "tests/support/ModalAnswerer.h"
 #include "ui/MessageBox.h"
 
@@ -68,12 +68,10 @@ TEST(OutputWindowAndConverter, WriteTheSameBytesForTheSameChoices)
         EXPECT_GT(maximum, 0);
 
         const std::string terminal = g.dir.file("terminal" + n);
-        const int status = std::system((test::quoted(FW_BIN_DIR "/framewright-cli") + " convert " +
-                                        test::quoted(g.dir.file("sample.mp4")) +
-                                        " --start 1 --end 3 --ips 4 --width 240 --height 135 --yes --quiet " +
-                                        c.options + " --out-dir " + test::quoted(terminal) + " >/dev/null")
-                                           .c_str());
-        EXPECT_EQ(status, 0);
+        const test::ConverterRun run = test::runConverter(
+            "convert " + test::quoted(g.dir.file("sample.mp4")) + " --start 1 --end 3 --ips 4 --width 240 --height 135 --yes --quiet " +
+            c.options + " --out-dir " + test::quoted(terminal));
+        EXPECT_EQ(run.status, 0) << run.output;
         std::vector<std::string> fromTerminal;
         for (const auto& entry : fs::directory_iterator(terminal))
             fromTerminal.push_back(entry.path().string());

@@ -1,6 +1,6 @@
 #include "OutputWindowSupport.h"
 
-#include "tests/support/RunCommand.h"
+#include "tests/support/ConverterRun.h"
 
 #include <functional>
 
@@ -54,11 +54,10 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
         click(w.generateButton);
         ASSERT_EQ(finish.texts, std::vector<std::string>{kFinishText}) << c.name;
 
-        const std::string command = std::string(FW_BIN_DIR) + "/framewright-cli convert " +
-                                    quoted(g.dir.file("sample.mp4")) +
-                                    " --start 1 --end 3 --ips 4 --width 240 --height 135 --quiet --yes --out-dir " +
-                                    quoted(g.dir.file("converter")) + " " + c.converterOptions;
-        runCommand(command);
+        const ConverterRun run = runConverter("convert " + quoted(g.dir.file("sample.mp4")) +
+                                              " --start 1 --end 3 --ips 4 --width 240 --height 135 --quiet --yes --out-dir " +
+                                              quoted(g.dir.file("converter")) + " " + c.converterOptions);
+        ASSERT_EQ(run.status, 0) << c.name << "\n" << run.output;
 
         std::vector<fs::path> written;
         for (const auto& entry : fs::directory_iterator(g.dir.file("window")))

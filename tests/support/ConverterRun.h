@@ -18,10 +18,12 @@ struct ConverterRun {
 };
 
 // `framewright-cli ARGUMENTS` (already quoted for the shell) within two minutes,
-// after the shell commands of `setUp` (limits, traps).
-inline ConverterRun runConverter(const std::string& arguments, const std::string& setUp = "")
+// after the shell commands of `setUp` (limits, traps); `program` when the
+// converter to run is a copy elsewhere.
+inline ConverterRun runConverter(const std::string& arguments, const std::string& setUp = "",
+                                 const std::string& program = FW_BIN_DIR "/framewright-cli")
 {
-    const std::string line = setUp + " exec timeout 120 " + quoted(FW_BIN_DIR "/framewright-cli") + " " + arguments;
+    const std::string line = setUp + " exec timeout 120 " + quoted(program) + " " + arguments;
     const std::string out = runCommand("bash -c " + quoted(line + " 2>&1") + "; echo \"exit=$?\"");
     ConverterRun r;
     const size_t at = out.rfind("exit=");
