@@ -107,7 +107,7 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
 {
     for (bool withIcon : {false, true}) {
         SCOPED_TRACE(withIcon);
-        const QString dir = home + (withIcon ? "/with icon/" : "/without icon/");
+        const QString dir = home + (withIcon ? "/with icon, vidéo ü/" : "/without icon/");
         auto form = install(dir.chopped(1), withIcon); // the step adds the slash itself
         EXPECT_EQ(form->currentPage(), form->finishPage);
         EXPECT_EQ(form->installDir, dir);
