@@ -25,10 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
         fw::shortNumberText(*number);
     }
 
-    if (const std::optional<int64_t> us = fw::cli::parseTimeUs(text); us && *us >= 0) {
-        fw::shortTimeText(*us);
-        fw::longTimeText(*us);
-        fw::timeFields(*us);
+    // Times up to 31 years, where a double still holds every microsecond.
+    if (const std::optional<int64_t> us = fw::cli::parseTimeUs(text); us && *us >= 0 && *us <= 1'000'000'000'000'000) {
+        // Clock time: whole milliseconds, halves to even, within a day.
+        const int64_t whole = *us / 1000, rest = *us % 1000;
+        const int64_t ms = (whole + (rest > 500 || (rest == 500 && whole % 2 == 1))) % (24LL * 3600 * 1000);
+        const std::string longText = fw::longTimeText(*us), shortText = fw::shortTimeText(*us);
+        const fw::TimeFields fields = fw::timeFields(*us);
+        const std::optional<int64_t> longAgain = fw::cli::parseTimeUs(longText);
+        const std::optional<int64_t> shortAgain = fw::cli::parseTimeUs(shortText);
+        if (longAgain != ms * 1000 || shortAgain != ms / 1000 * 1'000'000 ||
+            fields.hours + ':' + fields.minutes + ':' + fields.seconds != shortText) {
+            std::fprintf(stderr, "\"%s\" reads as %lld us, writes as \"%s\" and \"%s\"\n", text.c_str(),
+                         static_cast<long long>(*us), longText.c_str(), shortText.c_str());
+            std::abort();
+        }
     }
     return 0;
 }
