@@ -60,6 +60,25 @@ protected:
 
     QString file(const char* name) const { return QString::fromStdString(dir.file(name)); }
 
+    // PSNR in dB of a saved capture (RGB888) against the first frame of a fixture
+    // as the ffmpeg command decodes it, through `filters` (" -vf ...") when given; 0 when the sizes differ.
+    static double psnrAgainstFfmpeg(const QImage& saved, const char* fixture, const std::string& filters = "")
+    {
+        const std::string reference = fw::test::runCommand(
+            "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path(fixture)) + " -frames:v 1" +
+            filters + " -f rawvideo -pix_fmt rgb24 -");
+        const int rowBytes = saved.width() * 3;
+        if (reference.size() != size_t(rowBytes) * size_t(saved.height()))
+            return 0;
+        double squared = 0;
+        for (int y = 0; y < saved.height(); ++y)
+            for (int x = 0; x < rowBytes; ++x) {
+                const double d = double(saved.constScanLine(y)[x]) - double(uint8_t(reference[size_t(y * rowBytes + x)]));
+                squared += d * d;
+            }
+        return 10 * std::log10(255.0 * 255.0 * double(reference.size()) / std::max(squared, 1.0));
+    }
+
     // The frame number a saved capture of a counter clip shows; -1 when none.
     static int counterIn(const QString& name)
     {
@@ -115,17 +134,7 @@ TEST_F(Capture, AClipOfNonSquareSamplesIsSavedAsShown)
     captureAs(file("wide.png"));
     const QImage saved = QImage(file("wide.png")).convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(saved.size(), QSize(214, 120));
-    const std::string reference = fw::test::runCommand(
-        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path("sar-dvd.mp4")) +
-        " -frames:v 1 -vf scale=214:120:flags=lanczos -f rawvideo -pix_fmt rgb24 -");
-    ASSERT_EQ(reference.size(), size_t(214 * 120 * 3));
-    double squared = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 214 * 3; ++x) {
-            const double d = double(saved.constScanLine(y)[x]) - double(uint8_t(reference[size_t(y * 214 * 3 + x)]));
-            squared += d * d;
-        }
-    EXPECT_GE(10 * std::log10(255.0 * 255.0 * 214 * 120 * 3 / std::max(squared, 1.0)), 38.0);
+    EXPECT_GE(psnrAgainstFfmpeg(saved, "sar-dvd.mp4", " -vf scale=214:120:flags=lanczos"), 38.0);
 }
 
 TEST_F(Capture, AppliesTheChosenEffect)
@@ -134,17 +143,7 @@ TEST_F(Capture, AppliesTheChosenEffect)
     captureAs(file("colour.bmp"));
     const QImage colour = QImage(file("colour.bmp")).convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(colour.size(), QSize(640, 480));
-    const std::string reference = fw::test::runCommand(
-        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path("size-640x480.mp4")) +
-        " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
-    ASSERT_EQ(reference.size(), size_t(640 * 480 * 3));
-    double squared = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640 * 3; ++x) {
-            const double d = double(colour.constScanLine(y)[x]) - double(uint8_t(reference[size_t(y * 640 * 3 + x)]));
-            squared += d * d;
-        }
-    EXPECT_GE(10 * std::log10(255.0 * 255.0 * 640 * 480 * 3 / std::max(squared, 1.0)), 30.0);
+    EXPECT_GE(psnrAgainstFfmpeg(colour, "size-640x480.mp4"), 30.0);
 
     // GrayScale: each pixel the weighted brightness of the same pixel in colour.
     form->showEffect(2);
