@@ -57,7 +57,7 @@ TEST(ConvertCommand, FitsTheGifUnderMaxSize)
     struct Case { const char* limit; uint64_t bytes; bool reachable; };
     for (const Case& c : {Case{"60K", 60000, true}, Case{"20000", 20000, true}, Case{"1K", 1000, false}}) {
         TempDir dir;
-        const CliRun run = cli("convert " + fixturePath("testcard-20s.mp4") + " --end 4 --ips 10 --quiet --max-size " +
+        const ConverterRun run = runConverter("convert " + fixturePath("testcard-20s.mp4") + " --end 4 --ips 10 --quiet --max-size " +
                                c.limit + " --out-dir " + quoted(dir.path().string()));
         const std::string gif = dir.file("testcard-20s.gif");
         if (c.reachable) {
@@ -81,16 +81,16 @@ TEST(ConvertCommand, DryRunEstimatesTheGifSize)
     TempDir dir;
     const std::string clip = fixturePath("testcard-20s.mp4") + " --end 4 --ips 10 --quiet --out-dir " +
                              quoted(dir.path().string());
-    const CliRun estimate = cli("convert " + clip + " --dry-run");
+    const ConverterRun estimate = runConverter("convert " + clip + " --dry-run");
     ASSERT_EQ(estimate.status, 0) << estimate.output;
     EXPECT_TRUE(fs::is_empty(dir.path()));
     const size_t at = estimate.output.find("Estimated size: ");
     ASSERT_NE(at, std::string::npos) << estimate.output;
     const double estimatedKB = std::stod(estimate.output.substr(at + 16));
-    ASSERT_EQ(cli("convert " + clip).status, 0);
+    ASSERT_EQ(runConverter("convert " + clip).status, 0);
     const double realKB = double(fs::file_size(dir.file("testcard-20s.gif"))) / 1000;
     EXPECT_NEAR(estimatedKB, realKB, realKB * 0.25) << estimate.output;
-    EXPECT_NE(cli("convert " + clip + " --dry-run --max-size 50K").output.find("Estimated size under 50 KB: "),
+    EXPECT_NE(runConverter("convert " + clip + " --dry-run --max-size 50K").output.find("Estimated size under 50 KB: "),
               std::string::npos);
 }
 
@@ -252,7 +252,7 @@ TEST(ConvertCommand, OutputGoesWhereDashOSays)
         TempDir dir;
         std::string options = c.options;
         options.replace(options.find("{}"), 2, dir.path().string());
-        const CliRun run = cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --quiet " + options);
+        const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --quiet " + options);
         ASSERT_EQ(run.status, 0) << options << "\n" << run.output;
         EXPECT_EQ(filesIn(dir.path()), c.files) << options;
         for (const std::string& file : c.files) {
@@ -262,7 +262,7 @@ TEST(ConvertCommand, OutputGoesWhereDashOSays)
     }
     // The animated GIF holds every image of the range.
     TempDir dir;
-    ASSERT_EQ(cli("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --ips 2 --quiet -o " +
+    ASSERT_EQ(runConverter("convert " + fixturePath("counter-25fps-10s.mp4") + " --end 2 --ips 2 --quiet -o " +
                   quoted(dir.file("out.gif"))).status, 0);
     EXPECT_EQ(std::stoi(runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 " +
                                    quoted(dir.file("out.gif")))), 5);
@@ -278,13 +278,13 @@ TEST(ConvertCommand, ConvertsSeveralVideosInTurn)
     fs::copy_file(fixture("text.avi"), dir.file("broken.avi"));
     const std::string one = quoted(dir.file("one.mp4")), two = quoted(dir.file("two.mp4"));
 
-    CliRun run = cli("convert " + one + " " + two + " --end 1 --quiet");
+    ConverterRun run = runConverter("convert " + one + " " + two + " --end 1 --quiet");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"broken.avi", "one.gif", "one.mp4", "two.gif", "two.mp4"}));
     EXPECT_EQ(codecOf(dir.file("one.gif")), "gif");
     EXPECT_EQ(codecOf(dir.file("two.gif")), "gif");
 
-    run = cli("convert " + one + " " + quoted(dir.file("broken.avi")) + " " + two +
+    run = runConverter("convert " + one + " " + quoted(dir.file("broken.avi")) + " " + two +
               " --end 1 --quiet --format png -o " + quoted(dir.file("out") + "/"));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("broken.avi: Can not be recognize the video format!"), std::string::npos) << run.output;
@@ -294,7 +294,7 @@ TEST(ConvertCommand, ConvertsSeveralVideosInTurn)
 
 TEST(ConvertCommand, TellsItsVersion)
 {
-    const CliRun run = cli("--version");
+    const ConverterRun run = runConverter("--version");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("framewright-cli ", 0), 0u) << run.output;
     EXPECT_NE(run.output.find_first_of("0123456789"), std::string::npos) << run.output;
