@@ -41,6 +41,19 @@ void OutputGenerator::gifProgress(int stage, int percent)
     }
 }
 
+namespace {
+// A full disk, a file-size limit, a quota or a read-only disk fails every
+// still after too: the run stops at the first, with one message instead of
+// one per frame. A single file in the way ("Is a directory") does not.
+bool failsEveryLaterFile(const std::string& message)
+{
+    for (const char* reason : {"No space left on device", "File too large", "Disk quota exceeded", "Read-only file system"})
+        if (message.find(reason) != std::string::npos)
+            return true;
+    return false;
+}
+}  // namespace
+
 GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
 {
     GenerationSummary summary;
@@ -176,11 +189,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
                                                                  choices.still)) {
                 summary.written.push_back(name);
             } else {
-                // A full disk, a file-size limit or a folder gone fails every
-                // frame after too: one message, not one per frame.
                 summary.failures.push_back(r.message);
                 writeFailed = true;
-                break;
+                if (failsEveryLaterFile(r.message))
+                    break;
             }
         } catch (const std::exception&) {
             // A frame that fails is lost; the run goes on with the next one.

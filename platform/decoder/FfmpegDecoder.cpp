@@ -108,6 +108,7 @@ void FfmpegDecoder::close()
     halfFrameUs_ = 0;
     frameStep_ = 0;
     lastPts_ = AV_NOPTS_VALUE;
+    jumpOffset_ = 0;
     hasPending_ = draining_ = ready_ = eos_ = false;
     swapAxes_ = flipX_ = flipY_ = false;
     sarNum_ = sarDen_ = 1;
@@ -329,10 +330,22 @@ int64_t FfmpegDecoder::ptsOf(const AVFrame* frame) const
 // Program streams (VOB) carry no time on many pictures, and FFmpeg's guess
 // for them goes wrong after a seek: a picture without one comes a frame
 // after the one before it.
+//
+// Times that jump by more than a minute from one picture to the next (FLV's
+// 32-bit wrap, a broken mux) would put every later picture far from its
+// place: from the jump on, pictures go on a frame after the one before.
 void FfmpegDecoder::fillMissingTime(AVFrame* frame)
 {
-    if (frame->pts == AV_NOPTS_VALUE)
+    if (frame->pts == AV_NOPTS_VALUE) {
         frame->pts = lastPts_ != AV_NOPTS_VALUE && frameStep_ > 0 ? lastPts_ + frameStep_ : frame->best_effort_timestamp;
+    } else if (lastPts_ != AV_NOPTS_VALUE && frameStep_ > 0) {
+        frame->pts += jumpOffset_;
+        const int64_t limit = libav::api().av_rescale_q(60000000, kMicroseconds, format_->streams[stream_]->time_base);
+        if (frame->pts - lastPts_ > limit || lastPts_ - frame->pts > limit) {
+            jumpOffset_ += lastPts_ + frameStep_ - frame->pts;
+            frame->pts = lastPts_ + frameStep_;
+        }
+    }
     lastPts_ = frame->pts;
 }
 
@@ -481,6 +494,7 @@ int FfmpegDecoder::seekTo(int64_t timeUs)
     av.avcodec_flush_buffers(codec_);
     draining_ = false;
     lastPts_ = AV_NOPTS_VALUE;
+    jumpOffset_ = 0;
     const int d = decodeInto(pending_);
     hasPending_ = d == 0;
     eos_ = d == AVERROR_EOF;
@@ -502,6 +516,7 @@ void FfmpegDecoder::readFromFirstByte()
     av.avcodec_flush_buffers(codec_);
     draining_ = false;
     lastPts_ = AV_NOPTS_VALUE;
+    jumpOffset_ = 0;
     const int d = decodeInto(pending_);
     hasPending_ = d == 0;
     eos_ = d == AVERROR_EOF;

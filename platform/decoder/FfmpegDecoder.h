@@ -131,6 +131,7 @@ private:
     int64_t streamStart_ = 0;     // stream units
     int64_t halfFrameUs_ = 0;
     int64_t frameStep_ = 0;  // one frame in stream units
+    int64_t jumpOffset_ = 0; // added to times after a jump, in stream units
     int64_t lastPts_ = std::numeric_limits<int64_t>::min();  // the last picture's time, stream units; none: AV_NOPTS_VALUE
     bool hasPending_ = false;
     bool draining_ = false;

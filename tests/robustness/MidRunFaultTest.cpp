@@ -37,7 +37,9 @@ ConverterRun convert(const std::string& options, const fs::path& out, int limitK
 
 }  // namespace
 
-TEST(MidRunFault, TheDiskFillingPartWayKeepsTheFinishedStillsAndNamesTheFailures)
+// The first still that cannot be written is named with the reason, and the
+// run stops there: every later still would fail the same way.
+TEST(MidRunFault, TheDiskFillingPartWayKeepsTheFinishedStillsAndStopsAtTheFirstFailure)
 {
     TempDir dir;
     // Without the limit: 4 stills, two black (small) and two busy (large).
@@ -53,11 +55,10 @@ TEST(MidRunFault, TheDiskFillingPartWayKeepsTheFinishedStillsAndNamesTheFailures
     const ConverterRun full = convert("--format png --ips 2", out, 16);
     const std::string& output = full.output;
     EXPECT_EQ(full.status, 1) << "a failure is not reported as success";
-    for (const char* failed : {"quiet-then-busy2.png", "quiet-then-busy3.png"}) {
-        const size_t at = output.find((out / failed).string());
-        EXPECT_NE(at, std::string::npos) << output;
-        EXPECT_NE(output.find("File too large", at), std::string::npos) << output;
-    }
+    const size_t at = output.find((out / "quiet-then-busy2.png").string());
+    EXPECT_NE(at, std::string::npos) << output;
+    EXPECT_NE(output.find("File too large", at), std::string::npos) << output;
+    EXPECT_EQ(output.find("quiet-then-busy3.png"), std::string::npos) << "the run goes on after the disk is full: " << output;
     EXPECT_EQ(namesIn(out), (std::vector<std::string>{"quiet-then-busy0.png", "quiet-then-busy1.png"}));
     for (const char* kept : {"quiet-then-busy0.png", "quiet-then-busy1.png"})
         EXPECT_EQ(readFile((out / kept).string()), readFile((dir.path() / "whole" / kept).string())) << kept;
