@@ -166,13 +166,14 @@ void RegistryStore::writeStrings(const QString& key, const QList<QPair<QString, 
     auto it = std::find_if(keys.begin(), keys.end(), [&](const Key& each) { return sameKey(each.path, k); });
     if (it == keys.end())
         it = keys.insert(keys.end(), Key{k, {}});
-    for (const auto& [name, value] : values) {
+    for (const QPair<QString, QString>& entry : values) {
+        const QString& name = entry.first;
         auto v = std::find_if(it->values.begin(), it->values.end(),
                               [&](const auto& p) { return sameKey(p.first, name); });
         if (v == it->values.end())
-            it->values.append({name, value});
+            it->values.append(entry);
         else
-            v->second = value;
+            v->second = entry.second;
     }
     QString why;
     if (!values.isEmpty() && !save(keys, &why))
