@@ -1,8 +1,6 @@
 #include "app/core/StillImage.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
 
 #include "gif/GIFImage.h"
 #include "gif/GIFStream.h"
@@ -41,18 +39,7 @@ void writeGif(const FrameBitmap& picture, const std::string& path, const WriterS
 
 WriteResult writeStillImage(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings)
 {
-    if (!isGifName(path))
-        return writeImage(picture, path, settings);
-    if (picture.empty())
-        return {false, "An empty picture cannot be written to \"" + path + "\""};
-    try {
-        writeGif(picture, path, settings);
-    } catch (const std::bad_alloc&) {
-        return {false, "Not enough memory to write \"" + path + "\""};
-    } catch (const std::exception& e) {
-        return {false, e.what()};
-    }
-    return {};
+    return isGifName(path) ? writeImageWith(writeGif, picture, path, settings) : writeImage(picture, path, settings);
 }
 
 bool isStillImageName(const std::string& path)

@@ -491,13 +491,7 @@ int FfmpegDecoder::seekTo(int64_t timeUs)
         r = av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE);
     if (r < 0)
         return r;
-    av.avcodec_flush_buffers(codec_);
-    draining_ = false;
-    lastPts_ = AV_NOPTS_VALUE;
-    jumpOffset_ = 0;
-    const int d = decodeInto(pending_);
-    hasPending_ = d == 0;
-    eos_ = d == AVERROR_EOF;
+    decodeFirstAfterSeek();
     // A file whose timestamps jump (as FLV's wrap) has its index out of
     // order, and a seek by time to its start lands past the end; the start
     // is then found by position.
@@ -513,7 +507,13 @@ void FfmpegDecoder::readFromFirstByte()
     hasPending_ = false;
     if (av.avformat_seek_file(format_, -1, 0, 0, 0, AVSEEK_FLAG_BYTE) < 0)
         return;
-    av.avcodec_flush_buffers(codec_);
+    decodeFirstAfterSeek();
+}
+
+// After a seek: the decoder starts afresh and the first picture goes to pending_.
+void FfmpegDecoder::decodeFirstAfterSeek()
+{
+    libav::api().avcodec_flush_buffers(codec_);
     draining_ = false;
     lastPts_ = AV_NOPTS_VALUE;
     jumpOffset_ = 0;

@@ -107,6 +107,7 @@ private:
     bool seekToStart();
     void fillMissingTime(AVFrame* frame);
     void readFromFirstByte();
+    void decodeFirstAfterSeek();
     int64_t ptsOf(const AVFrame* frame) const;
     // Makes the conversion buffer fit a picture of this size and depth.
     bool fitConversionBuffer(int width, int height, int bits);

@@ -9,8 +9,6 @@
 namespace fw {
 
 namespace {
-using Encoder = void (*)(const FrameBitmap&, const std::string&, const WriterSettings&);
-
 struct Format {
     const char* extension;
     Encoder encode;
@@ -51,6 +49,12 @@ WriteResult writeImage(const FrameBitmap& picture, const std::string& path, cons
     const Encoder encode = encoderFor(path);
     if (!encode)
         return {false, "No image format is known for \"" + path + "\""};
+    return writeImageWith(encode, picture, path, settings);
+}
+
+WriteResult writeImageWith(Encoder encode, const FrameBitmap& picture, const std::string& path,
+                           const WriterSettings& settings)
+{
     if (picture.empty())
         return {false, "An empty picture cannot be written to \"" + path + "\""};
     try {

@@ -49,6 +49,12 @@ struct WriteResult {
 // existing file of that name is left as it was.
 WriteResult writeImage(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
 
+// Writes the picture with an encoder of the caller's (a format written above
+// this layer), with writeImage's checks and its way of reporting failures.
+using Encoder = void (*)(const FrameBitmap& picture, const std::string& path, const WriterSettings& settings);
+WriteResult writeImageWith(Encoder encode, const FrameBitmap& picture, const std::string& path,
+                           const WriterSettings& settings);
+
 // True when writeImage knows the extension of path.
 bool isWritableImageName(const std::string& path);
 
