@@ -10,6 +10,15 @@
 #include <cstdio>
 #include <fstream>
 
+// gcc says __SANITIZE_ADDRESS__, clang only answers __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define FW_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FW_UNDER_ASAN 1
+#endif
+#endif
+
 using namespace fw;
 using namespace fw::test;
 
@@ -53,7 +62,7 @@ TEST(Soak, TwoHundredConversionsInOneProcessKeepMemoryFlat)
     const double perCycle = double(end - settled) / (kCycles - kSettled);
     std::printf("  resident memory: %ld KiB after %d cycles, %ld KiB after %d: %+.1f KiB per cycle\n", settled,
                 kSettled, end, kCycles, perCycle);
-#ifndef __SANITIZE_ADDRESS__
+#ifndef FW_UNDER_ASAN
     // Generous: a real leak of a frame or a decoder per cycle is tens of KiB at least.
     // (Under AddressSanitizer freed memory sits in quarantine; LeakSanitizer judges there.)
     EXPECT_LT(perCycle, 16.0);
