@@ -29,13 +29,13 @@ namespace {
 
 constexpr size_t kKeptFramesBudget = size_t(512) << 20;
 
-// The output size: the video's, or the one asked for, the missing side
-// following the video's proportion unless that is switched off.
+// The output size: the (cropped) picture's, or the one asked for, the missing
+// side following the picture's proportion unless that is switched off.
 void applySize(const ConvertRequest& r, ClipState& clip)
 {
-    clip.outputWidth = clip.videoWidth;
-    clip.outputHeight = clip.videoHeight;
-    const double aspect = clip.videoHeight ? double(clip.videoWidth) / clip.videoHeight : 0;
+    clip.outputWidth = clip.pictureWidth();
+    clip.outputHeight = clip.pictureHeight();
+    const double aspect = clip.outputHeight ? double(clip.outputWidth) / clip.outputHeight : 0;
     if (r.width)
         clip.outputWidth = *r.width;
     if (r.height)
@@ -104,6 +104,14 @@ int convertOne(const ConvertRequest& r, const std::string& input)
         return 1;
     }
     clip.imagesPerSecond = r.imagesPerSecond;
+    clip.speed = r.speed;
+    if (r.crop) {
+        if (const std::string problem = cropProblem(*r.crop, clip.videoWidth, clip.videoHeight); !problem.empty()) {
+            std::fprintf(stderr, "%s: %s\n", input.c_str(), problem.c_str());
+            return 1;
+        }
+        clip.crop = *r.crop;
+    }
     applySize(r, clip);
     clip.resizeFilter = r.filter;
     clip.effectName = r.effectName;

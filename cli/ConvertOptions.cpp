@@ -3,6 +3,7 @@
 #include "app/core/Effects.h"
 #include "app/core/NumberText.h"
 #include "app/core/OutputNaming.h"
+#include "app/core/PlayOrder.h"
 #include "app/core/Rounding.h"
 #include "app/core/SizeFitting.h"
 
@@ -29,10 +30,14 @@ Range and sampling:
   --start TIME          where the range starts (hh:mm:ss, hh:mm:ss.zzz or seconds; default 0)
   --end TIME            where it ends (default: the end of the video)
   --ips N               images taken per second of video (default 1)
+  --speed X             play X times as fast, 0.25 to 4: images are taken X times as far
+                        apart in the video, the output keeps its images per second (default 1)
 Size and look:
   --width N, --height N output size in pixels (default: the video's size); with
                         only one given, the other follows the video's proportion
   --no-constrain        don't keep the proportion when only one is given
+  --crop WxH+X+Y        keep only this rectangle of the picture, in the video's displayed
+                        pixels (after turning); the output size applies to what is kept
   --filter NAME         smooth | sharpen | sawtooth (default sharpen)
   --effect NAME         none | black-white | grayscale | emboss | invert | blur |
                         sharpen | noise | brighten | red | green | blue (default none)
@@ -60,6 +65,9 @@ Output:
                         tried in turn; nothing is written when even the cheapest is larger
   --delay SECONDS       frame delay of the animated GIF (default 0.1)
   --cycle NAME          always | 5 | 2 | 1 (times the animation plays; default always)
+  --reverse             play backwards (stills: numbered from the last image)
+  --bounce              play forwards, then backwards without repeating the two end images
+  --end-pause SECONDS   show the animation's last image this long (0 to 655.35)
   --jpeg-quality N      1 to 100 (default 80)
   --bmp-colors NAME     bw | bw-dither | 16 | 256 | 24 (default 24)
   --tga-colors NAME     mono | 256 | 24 (default 24);   --tga-rle  compress the TGA
@@ -206,13 +214,15 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         if (a == "--no") { r.overwrite = OverwritePolicy::No; continue; }
         if (a == "--dry-run") { r.dryRun = true; continue; }
         if (a == "--quiet") { r.quiet = true; continue; }
+        if (a == "--reverse") { r.output.play.reverse = true; continue; }
+        if (a == "--bounce") { r.output.play.bounce = true; continue; }
 
         static const std::set<std::string> valued = {
             "--start", "--end", "--ips", "--width", "--height", "--filter", "--effect", "--rows", "--cols",
             "--space", "--format", "--output", "--out-dir", "--colors", "--lossy", "--max-size", "--delay", "--cycle",
             "--jpeg-quality",
             "--bmp-colors", "--tga-colors", "--tiff-colors", "--tiff-compression", "--icon-size",
-            "--icon-colors", "--icon-transparent"};
+            "--icon-colors", "--icon-transparent", "--speed", "--end-pause", "--crop"};
         if (!valued.count(a))
             return fail("unknown option " + a);
         if (i + 1 >= args.size())
@@ -229,6 +239,23 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             if (!n || *n < 0.1 || *n > 10000)
                 return fail(bad + " (0.1 to 10000)");
             r.imagesPerSecond = *n;
+        } else if (a == "--speed") {
+            const auto s = parseSpeed(v);
+            if (!s)
+                return fail(bad + " (0.25 to 4)");
+            r.speed = *s;
+        } else if (a == "--end-pause") {
+            const auto s = parseEndPause(v);
+            if (!s)
+                return fail(bad + " (seconds, 0 to 655.35)");
+            r.output.play.endPauseSeconds = *s;
+        } else if (a == "--crop") {
+            const auto c = parseCropText(v);
+            if (!c)
+                return fail(bad + " (WxH+X+Y, as 320x240+10+20)");
+            if (const std::string problem = cropProblem(*c, INT32_MAX, INT32_MAX); !problem.empty())
+                return fail(bad + ": " + problem);
+            r.crop = *c;
         } else if (a == "--width" || a == "--height") {
             const auto n = wholeNumber(v, 1, 10000);
             if (!n)

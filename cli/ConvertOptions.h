@@ -17,6 +17,8 @@ struct ConvertRequest {
     std::vector<std::string> inputs;  // converted in turn
     std::optional<int64_t> startUs, endUs;  // the whole clip when absent
     double imagesPerSecond = 1;
+    double speed = 1;
+    std::optional<CropRect> crop;  // checked against the video once it is open
     std::optional<int> width, height;      // the video's size when absent
     bool constrainProportion = true;
     ResizeFilter filter = ResizeFilter::Sharpen;

@@ -32,7 +32,7 @@ double ClipState::currentRangeSeconds() const
 void ClipState::updateRangeSummary()
 {
     rangeSeconds = currentRangeSeconds();
-    rangeFrames = int32_t(roundHalfEven(rangeSeconds * imagesPerSecond));
+    rangeFrames = int32_t(roundHalfEven(rangeSeconds * imagesPerSecond / (speed > 0 ? speed : 1)));
 }
 
 std::string ClipState::workText() const { return longTimeText(rangeEndUs - rangeStartUs); }

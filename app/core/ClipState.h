@@ -3,6 +3,8 @@
 // derived from them. The windows write it; grab and generation read it.
 #pragma once
 
+#include "app/core/Crop.h"
+
 #include <cstdint>
 #include <string>
 
@@ -57,6 +59,12 @@ struct ClipState {
     int32_t wallCols = 5;
     int32_t wallSpace = 8;
     std::string effectName = "None";
+    CropRect crop;       // in the video's displayed pixels; the output size applies to what it keeps
+    double speed = 1;    // images are taken this many times as far apart in the video
+
+    // The picture's size once cropped: the size the output size starts from.
+    int32_t pictureWidth() const { return croppedWidth(crop, videoWidth); }
+    int32_t pictureHeight() const { return croppedHeight(crop, videoHeight); }
 
     // Proportion state.
     double lockedAspect = 0;
@@ -78,7 +86,7 @@ struct ClipState {
     double currentRangeSeconds() const;
 
     // Recomputes rangeSeconds and the main window's rangeFrames
-    // (round(rangeSeconds x imagesPerSecond)).
+    // (round(rangeSeconds x imagesPerSecond / speed)).
     void updateRangeSummary();
     // "hh:mm:ss:zzz" of the range's length, for the label after "Work Area:".
     std::string workText() const;

@@ -1,6 +1,7 @@
 #include "app/core/FrameFeed.h"
 
 #include "app/core/ClipState.h"
+#include "app/core/Crop.h"
 #include "app/core/Effects.h"
 #include "app/core/OutputResize.h"
 #include "platform/decoder/FfmpegDecoder.h"
@@ -15,6 +16,7 @@ namespace fw {
 void processDecodedFrame(FfmpegDecoder& decoder, const ClipState& clip, FrameBitmap& out)
 {
     decoder.CopyPicture(out);
+    cropPicture(out, clip.crop, clip.videoWidth, clip.videoHeight);
     resizeToOutput(out, clip);
     applyEffect(out, clip.effectName, EffectVariant::Output);
 }

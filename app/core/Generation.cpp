@@ -141,7 +141,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             continue;
         if (!feed->moveTo(record))
             break;
-        const std::string name = outputName(nameParts, !animated && !wallLayout, u, total);
+        // Reversed stills are numbered from the end.
+        const bool numbered = !animated && !wallLayout;
+        const std::string name =
+            outputName(nameParts, numbered, numbered && choices.play.reverse ? total - 1 - u : u, total);
         clip_.lastOutputPath = name;
         host_.outputNamed(name);
 

@@ -49,7 +49,8 @@ GifLook chosenLook(const OutputChoices& choices)
 
 GifAssembly::GifAssembly(const OutputChoices& choices, const GifLook& look, bool sharedPalette,
                          std::function<void(int, int)> progress)
-    : look_(look), sharedPalette_(sharedPalette), progress_(std::move(progress)), strip_(kStripMemoryBudget)
+    : look_(look), sharedPalette_(sharedPalette), order_(choices.play), spooled_(sharedPalette || !choices.play.plain()),
+      progress_(std::move(progress)), strip_(kStripMemoryBudget)
 {
     image_.ReductionMethod = reductionForItem(choices.colorReduction);
     image_.DitherKind = look.dither ? gif::dkFloydSteinberg : gif::dkNearest;
@@ -60,8 +61,9 @@ GifAssembly::GifAssembly(const OutputChoices& choices, const GifLook& look, bool
 
 void GifAssembly::add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor)
 {
-    if (sharedPalette_) {
-        palette_->addPicture(picture);
+    if (spooled_) {
+        if (palette_)
+            palette_->addPicture(picture);
         strip_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
         stripShownFor_.push_back(shownFor);
     } else {
@@ -71,10 +73,13 @@ void GifAssembly::add(const FrameBitmap& picture, OutputChoices& choices, Genera
 
 void GifAssembly::write(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
 {
-    if (sharedPalette_)
+    sequence_ = playSequence(strip_.size(), order_);
+    if (sharedPalette_) {
         writeSharedPalette(stream, choices, host);
-    else
-        writeOwnPalettes(stream);
+        return;
+    }
+    appendInPlayOrder(choices, host);
+    writeOwnPalettes(stream);
 }
 
 bool GifAssembly::save(const std::string& path, OutputChoices& choices, GenerationHost& host, std::string& why,
@@ -101,7 +106,17 @@ bool GifAssembly::save(const std::string& path, OutputChoices& choices, Generati
     return true;
 }
 
-void GifAssembly::append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor)
+void GifAssembly::appendInPlayOrder(OutputChoices& choices, GenerationHost& host)
+{
+    FrameBitmap picture;
+    for (size_t n = 0; n < sequence_.size(); ++n) {
+        strip_.read(sequence_[n], picture);
+        append(picture, choices, host, stripShownFor_[sequence_[n]], n + 1 == sequence_.size());
+    }
+}
+
+void GifAssembly::append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor,
+                         bool last)
 {
     gif::TGIFSubImage& frame = image_.Frames[image_.AddFrame(picture)];
     // The frame's pixels are what is written; its import cache would hold every frame twice.
@@ -112,7 +127,8 @@ void GifAssembly::append(const FrameBitmap& picture, OutputChoices& choices, Gen
         frame.ExtensionBlocks.Add(std::move(loop));
     }
     auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
-    control->DelayCentiseconds = delayCentiseconds(choices, host, shownFor);
+    const uint16_t delay = delayCentiseconds(choices, host, shownFor);
+    control->DelayCentiseconds = last ? uint16_t(lastDelayCentiseconds(delay, order_)) : delay;
     frame.ExtensionBlocks.Add(std::move(control));
 }
 
@@ -133,7 +149,7 @@ void GifAssembly::writeOwnPalettes(gif::TStream& stream)
 // carries only its colours and is written as soon as it is final.
 void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
 {
-    host.gaugeRange(0, std::max<int>(0, int(strip_.size()) - 1));
+    host.gaugeRange(0, std::max<int>(0, int(sequence_.size()) - 1));
     host.gaugeValue(0);
     host.processPendingMessages();
     host.setBusyCursor(true);
@@ -153,9 +169,13 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
             FrameBitmap band;
             {
                 std::lock_guard lock(stripTaking);
-                if (n >= strip_.size())
+                if (n >= sequence_.size())
                     return false;
-                strip_.take(n, band);
+                // A bounce shows a frame twice: it stays in the strip for the way back.
+                if (order_.bounce)
+                    strip_.read(sequence_[n], band);
+                else
+                    strip_.take(sequence_[n], band);
             }
             n += 2;
             indexed = to->remap(band, dither);
@@ -170,7 +190,7 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     for (int n = 0; (n % 2 == 0 ? even : odd).next(indexed); ++n) {
         host.gaugeValue(n);
         host.waitPumping(10);
-        append(indexed, choices, host, stripShownFor_[size_t(n)]);
+        append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
         writer.FrameAdded();
         host.waitPumping(50);
     }

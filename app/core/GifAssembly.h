@@ -53,18 +53,23 @@ public:
               const std::function<bool(uint64_t)>& accept = {});
 
 private:
-    void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor);
+    void append(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor,
+                bool last = false);
+    void appendInPlayOrder(OutputChoices& choices, GenerationHost& host);
     void writeOwnPalettes(gif::TStream& stream);
     void writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host);
 
     gif::TGIFImage image_;
     GifLook look_;
     bool sharedPalette_;
+    PlayOrder order_;
+    bool spooled_;  // frames wait in the strip: for the shared palette, or to be played in another order
     std::function<void(int, int)> progress_;
     int appended_ = 0;
     std::optional<imaging::Quantizer> palette_;
     FrameSpool strip_;
     std::vector<int> stripShownFor_;
+    std::vector<size_t> sequence_;  // the strip's frames in play order, once writing starts
 };
 
 }  // namespace fw

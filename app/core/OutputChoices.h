@@ -1,6 +1,7 @@
 // The output window's choices for a generation run, with the window's defaults.
 #pragma once
 
+#include "app/core/PlayOrder.h"
 #include "app/core/StillWriter.h"
 #include "gif/GIFTypes.h"
 
@@ -47,6 +48,7 @@ struct OutputChoices {
     int lossy = 0;                // lossy LZW strength of the animated GIF, 0 (off) to 200
     uint64_t maxSizeBytes = 0;    // the animated GIF is fitted under this size; 0: no limit
     StillOptions still;
+    PlayOrder play;               // reverse, bounce and the pause at the end of the animation
 };
 
 }  // namespace fw

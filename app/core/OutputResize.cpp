@@ -29,7 +29,7 @@ void resizeToOutput(FrameBitmap& picture, int videoWidth, int videoHeight, doubl
 
 void resizeToOutput(FrameBitmap& picture, const ClipState& clip)
 {
-    resizeToOutput(picture, clip.videoWidth, clip.videoHeight, clip.outputWidth, clip.outputHeight,
+    resizeToOutput(picture, clip.pictureWidth(), clip.pictureHeight(), clip.outputWidth, clip.outputHeight,
                    resampleFilterFor(clip.resizeFilter));
 }
 

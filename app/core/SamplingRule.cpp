@@ -19,14 +19,16 @@ constexpr double kTailFrames = 150;
 }  // namespace
 
 SamplingRule::SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs,
-                           double timestampStepUs)
+                           double timestampStepUs, double speed)
     : framesPerSecond_(framesPerSecond > 0 ? framesPerSecond : 25), rangeStartUs_(rangeStartUs)
 {
     // Below the control's minimum the step would grow without bound.
     if (!(imagesPerSecond >= 0.1))
         imagesPerSecond = 0.1;
     const double frameUs = 1e6 / framesPerSecond_;
-    intervalUs_ = std::max(1e6 / imagesPerSecond, frameUs);
+    if (!(speed > 0))
+        speed = 1;
+    intervalUs_ = std::max(1e6 / imagesPerSecond, frameUs) * speed;
     seekTargetUs_ = std::max<int64_t>(0, rangeStartUs - 5000000);
     firstIndex_ = int64_t(std::floor((double(rangeStartUs - seekTargetUs_) + kSlackUs) / intervalUs_));
     rangeLastIndex_ = firstIndex_ + int64_t(std::floor((double(rangeEndUs - rangeStartUs) + kSlackUs) / intervalUs_));
@@ -45,7 +47,7 @@ int64_t SamplingRule::sourceFramesInRange(const ClipState& clip)
 SamplingRule SamplingRule::forClip(const ClipState& clip)
 {
     return SamplingRule(clip.samplingRate(), clip.imagesPerSecond, clip.rangeStartUs, clip.rangeEndUs,
-                        clip.timestampStepUs);
+                        clip.timestampStepUs, clip.speed);
 }
 
 int64_t SamplingRule::dueUs(int64_t record) const

@@ -29,8 +29,11 @@ public:
     // 0.1, the control's minimum, counts as 0.1. Records start up to five
     // seconds before rangeStartUs and go on for 150 frames' time past rangeEndUs.
     // Frames' timestamps are taken to be rounded to `timestampStepUs`.
+    // At a `speed` other than 1 the step, one frame at least, is that many
+    // times as long in the video (0.5: every frame twice, slow motion); the
+    // output keeps its images per second.
     SamplingRule(double framesPerSecond, double imagesPerSecond, int64_t rangeStartUs, int64_t rangeEndUs,
-                 double timestampStepUs = 0);
+                 double timestampStepUs = 0, double speed = 1);
 
     // The rule for the clip's range at the stream's true frame rate.
     static SamplingRule forClip(const ClipState& clip);

@@ -103,8 +103,10 @@ void VideoSource::drawThumb(FrameRecord& record)
 {
     decoder_.SetOutputBitsPixel(32);
     FrameBitmap& thumb = record.thumbnail;
-    if (decoder_.CopyPicture(scratch_) && !scratch_.empty() && thumb.height() > 2)
+    if (decoder_.CopyPicture(scratch_) && !scratch_.empty() && thumb.height() > 2) {
+        cropPicture(scratch_, clip_.crop, clip_.videoWidth, clip_.videoHeight);
         thumb.draw(stretchBilinear(scratch_, kThumbnailPictureWidth, thumb.height() - 2), 1, 1);
+    }
 }
 
 }  // namespace fw
