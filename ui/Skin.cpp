@@ -561,7 +561,6 @@ QImage runFace()
     p.setFont(sansFont(12));
     p.drawText(QRectF(40, 150, 120, 16), Qt::AlignCenter, QStringLiteral("Start of the selection"));
     p.drawText(QRectF(324, 150, 120, 16), Qt::AlignCenter, QStringLiteral("End of the selection"));
-    p.drawText(QPointF(30, 308), QStringLiteral("Trim the selection at either end; the preview plays it."));
     paintPanel(p, QRectF(12, 330, 452, 272));
     p.setPen(QPen(QColor(0xe1, 0xe7, 0xee), 1));
     p.drawLine(QPointF(22, 442.5), QPointF(454, 442.5));

@@ -95,3 +95,81 @@ CropRect centredCrop(double ratio, int pictureWidth, int pictureHeight)
 }
 
 }  // namespace fw
+
+namespace fw {
+namespace {
+
+bool holds(CropHandle handle, CropHandle side)
+{
+    switch (side) {
+    case CropHandle::Left: return handle == side || handle == CropHandle::TopLeft || handle == CropHandle::BottomLeft;
+    case CropHandle::Right: return handle == side || handle == CropHandle::TopRight || handle == CropHandle::BottomRight;
+    case CropHandle::Top: return handle == side || handle == CropHandle::TopLeft || handle == CropHandle::TopRight;
+    case CropHandle::Bottom:
+        return handle == side || handle == CropHandle::BottomLeft || handle == CropHandle::BottomRight;
+    default: return false;
+    }
+}
+
+// Where the rectangle is held along one axis while its size changes:
+// 0 its low side, 1 its high side, 0.5 its middle.
+double anchorOf(bool lowHeld, bool highHeld) { return lowHeld ? 1 : highHeld ? 0 : 0.5; }
+
+}  // namespace
+
+CropRect dragCrop(const CropRect& start, CropHandle handle, int dx, int dy, double ratio, int pictureWidth,
+                  int pictureHeight)
+{
+    if (handle == CropHandle::None)
+        return start;
+    if (handle == CropHandle::Move) {
+        CropRect moved = start;
+        moved.x = std::clamp(start.x + dx, 0, std::max(0, pictureWidth - start.width));
+        moved.y = std::clamp(start.y + dy, 0, std::max(0, pictureHeight - start.height));
+        return moved;
+    }
+    int left = start.x, top = start.y, right = start.x + start.width, bottom = start.y + start.height;
+    const bool l = holds(handle, CropHandle::Left), r = holds(handle, CropHandle::Right);
+    const bool t = holds(handle, CropHandle::Top), b = holds(handle, CropHandle::Bottom);
+    if (l)
+        left = std::clamp(left + dx, 0, right - kCropSmallest);
+    if (r)
+        right = std::clamp(right + dx, left + kCropSmallest, pictureWidth);
+    if (t)
+        top = std::clamp(top + dy, 0, bottom - kCropSmallest);
+    if (b)
+        bottom = std::clamp(bottom + dy, top + kCropSmallest, pictureHeight);
+    if (ratio <= 0)
+        return {left, top, right - left, bottom - top};
+
+    // The side dragged sets the size; a corner goes by its width.
+    double w = right - left, h = bottom - top;
+    if (l || r)
+        h = w / ratio;
+    else
+        w = h * ratio;
+    const double ax = anchorOf(l, r), ay = anchorOf(t, b);
+    const double px = start.x + ax * start.width, py = start.y + ay * start.height;
+    const auto room = [](double anchor, double at, int extent) {
+        return anchor == 0 ? extent - at : anchor == 1 ? at : 2 * std::min(at, extent - at);
+    };
+    const double roomW = room(ax, px, pictureWidth), roomH = room(ay, py, pictureHeight);
+    if (w > roomW) {
+        w = roomW;
+        h = w / ratio;
+    }
+    if (h > roomH) {
+        h = roomH;
+        w = h * ratio;
+    }
+    CropRect fitted;
+    fitted.width = std::max(kCropSmallest, int(std::lround(w)));
+    fitted.height = std::max(kCropSmallest, int(std::lround(h)));
+    fitted.x = std::clamp(int(std::lround(px - ax * fitted.width)), 0, std::max(0, pictureWidth - fitted.width));
+    fitted.y = std::clamp(int(std::lround(py - ay * fitted.height)), 0, std::max(0, pictureHeight - fitted.height));
+    fitted.width = std::min(fitted.width, pictureWidth - fitted.x);
+    fitted.height = std::min(fitted.height, pictureHeight - fitted.y);
+    return fitted;
+}
+
+}  // namespace fw

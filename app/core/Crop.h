@@ -49,3 +49,17 @@ inline constexpr CropAspect kCropAspects[] = {{"Free", 0},     {"Video", -1},   
 CropRect centredCrop(double ratio, int pictureWidth, int pictureHeight);
 
 }  // namespace fw
+
+namespace fw {
+
+// What a press on the crop rectangle takes hold of.
+enum class CropHandle { None, Move, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// The rectangle `start` after its handle was dragged by (dx, dy) picture
+// pixels: moved whole, or the sides held resized, never outside the picture
+// nor below 2 x 2. With a ratio (width / height, 0 for free) the other side
+// follows: from the opposite corner for a corner, about the middle for a side.
+CropRect dragCrop(const CropRect& start, CropHandle handle, int dx, int dy, double ratio, int pictureWidth,
+                  int pictureHeight);
+
+}  // namespace fw

@@ -1,5 +1,6 @@
 #include "app/core/SetupIni.h"
 
+#include "app/core/NumberText.h"
 #include "platform/imaging/AtomicFile.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -145,6 +147,14 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
         const int item = format->toInt(&whole);
         settings.outputFormat = whole && item >= 0 && item <= 8 ? item : 0;
     }
+    // A value that cannot be read leaves its default: a bad file loses nothing else.
+    const auto text = [&](const char* key) { return valueIn(*lines, QLatin1String(key)).value_or(QString()).toStdString(); };
+    settings.speed = parseSpeed(text("Speed")).value_or(1);
+    settings.play.reverse = text("Reverse") == "1";
+    settings.play.bounce = text("Bounce") == "1";
+    settings.play.endPauseSeconds = parseEndPause(text("EndPause")).value_or(0);
+    if (const auto crop = parseCropText(text("Crop")); crop && cropProblem(*crop, INT32_MAX, INT32_MAX).empty())
+        settings.crop = *crop;
     return settings;
 }
 
@@ -156,6 +166,11 @@ std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettin
     setValue(lines, QStringLiteral("OutputDir"), QString::fromStdString(settings.outputDir));
     setValue(lines, QStringLiteral("OutputOption"), QString::fromStdString(settings.outputOption));
     setValue(lines, QStringLiteral("OutputFormat"), QString::number(settings.outputFormat));
+    setValue(lines, QStringLiteral("Speed"), QString::fromStdString(writeNumber(settings.speed)));
+    setValue(lines, QStringLiteral("Reverse"), settings.play.reverse ? QStringLiteral("1") : QStringLiteral("0"));
+    setValue(lines, QStringLiteral("Bounce"), settings.play.bounce ? QStringLiteral("1") : QStringLiteral("0"));
+    setValue(lines, QStringLiteral("EndPause"), QString::fromStdString(writeNumber(settings.play.endPauseSeconds)));
+    setValue(lines, QStringLiteral("Crop"), QString::fromStdString(cropText(settings.crop)));
     if (!userFirst && writeWhole(places.programCopy, lines))
         return places.programCopy;
     if (places.userCopy.empty())

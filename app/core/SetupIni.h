@@ -1,4 +1,4 @@
-// The output window's three settings in "Setup.ini" (section [Setup]).
+// The output settings in "Setup.ini" (section [Setup]).
 // The file sits beside the program; when the program's folder cannot be
 // written (an installation into a system folder run by an ordinary user) a
 // copy in the user's configuration folder takes over, and is preferred from
@@ -8,6 +8,9 @@
 // unreadable file gives the defaults.
 #pragma once
 
+#include "app/core/Crop.h"
+#include "app/core/PlayOrder.h"
+
 #include <string>
 
 namespace fw {
@@ -16,6 +19,9 @@ struct OutputSettings {
     std::string outputDir;           // "OutputDir": the folder field
     std::string outputOption = "0";  // "OutputOption": "0" Original Image Folder, else To Folder
     int outputFormat = 0;            // "OutputFormat": item of the format list, 0 to 8
+    double speed = 1;                // "Speed": 0.25 to 4
+    PlayOrder play;                  // "Reverse", "Bounce" (0 or 1), "EndPause" (seconds)
+    CropRect crop;                   // "Crop": "WxH+X+Y", empty for none
 
     bool toFolder() const { return outputOption != "0"; }
 };
@@ -32,7 +38,7 @@ SetupIniPlaces setupIniPlaces(const std::string& appDir, const std::string& user
 
 OutputSettings readOutputSettings(const SetupIniPlaces& places);
 
-// Stores the three keys, keeping every other line of the file. Returns the
+// Stores the keys, keeping every other line of the file. Returns the
 // file written, or an empty string when neither place could be written.
 std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettings& settings);
 

@@ -98,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     buildTransportRow();
     buildTimeline();
     buildOutputChoices();
+    buildCropAndSpeed();
     connectOutputChoices();
     connectClipHandlers();
 

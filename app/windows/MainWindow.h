@@ -25,6 +25,8 @@
 
 namespace fw {
 
+class CropEditor;
+
 // The main window: a borderless face with rounded corners that carries the
 // preview, the timeline, the output choices and the bottom-row commands.
 class MainWindow : public QWidget {
@@ -85,6 +87,8 @@ public:
     QCheckBox* constrainCheck;
     QComboBox* filterCombo;
     QDoubleSpinBox* rateSpin;
+    QComboBox* speedCombo;
+    CropEditor* cropEditor;
     QLabel* totalLabel;
     QRadioButton* generalRadio;
     QRadioButton* tvWallRadio;
@@ -173,6 +177,11 @@ public:
     void onWallGridChanged();
     void onEffectClicked();
     void onRunClicked();
+    // Crop and speed (MainWindowCrop.cpp).
+    void onSpeedChosen();
+    void onCropChanged();
+    // After a video opened: the saved speed, and the saved crop when it fits.
+    void startCropAndSpeed();
     // After a video opened: the size becomes the video's with "Original Size"
     // selected and the proportion box applied; every other choice stays.
     void resetOutputSize();
@@ -194,6 +203,7 @@ private:
     void buildSourceArea();
     void buildTransportRow();
     void buildOutputChoices();
+    void buildCropAndSpeed();
     void buildShellButtons();
     void connectOutputChoices();
     void buildTimeline();
@@ -220,6 +230,7 @@ private:
 
     QPointer<ui::HelpViewer> helpViewer_;
     bool centred_ = false;
+    bool speedRestored_ = false;  // the saved speed is taken once, with the first video
 };
 
 extern MainWindow* mainWindow;

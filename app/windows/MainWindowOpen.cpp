@@ -3,9 +3,11 @@
 #include "app/windows/MainWindow.h"
 
 #include "app/core/DialogFilter.h"
+#include "app/core/Crop.h"
 #include "app/core/FrameDrawing.h"
 #include "app/core/MessagePump.h"
 #include "app/core/OpenVideo.h"
+#include "app/windows/CropEditor.h"
 #include "app/windows/FrameImage.h"
 #include "ui/MessageBox.h"
 
@@ -53,8 +55,14 @@ void MainWindow::showFrame(const FrameBitmap& frame)
     const QSize pixels = previewImage->size() * ratio;
     if (displayCanvas_.width() != pixels.width() || displayCanvas_.height() != pixels.height())
         displayCanvas_.resize(pixels.width(), pixels.height(), 32);
+    // The preview shows the cropped picture, or the whole one while the crop is edited.
+    cropEditor->showPicture(frame);
     shownFrame_ = frame;
-    drawFrameWithEffect(displayCanvas_, shownFrame_, clip.effectName, clip.videoWidth, clip.videoHeight);
+    const bool cropped = clip.crop.active() && !cropEditor->isVisible();
+    if (cropped)
+        cropPicture(shownFrame_, clip.crop, clip.videoWidth, clip.videoHeight);
+    drawFrameWithEffect(displayCanvas_, shownFrame_, clip.effectName, cropped ? clip.pictureWidth() : clip.videoWidth,
+                        cropped ? clip.pictureHeight() : clip.videoHeight);
     QImage image = toQImage(displayCanvas_);
     image.setDevicePixelRatio(ratio);
     previewImage->setPicture(image);
@@ -99,6 +107,7 @@ void MainWindow::openClip(const QString& file)
     pathEdit->setStyleSheet(QStringLiteral("color: black;"));
     processPendingMessages();
 
+    clip.crop = {};  // the new video's first frame shows whole
     const OpenResult result = openVideo(video, chosen.toStdString());
     const QString message = QString::fromStdString(result.message);
     switch (result.outcome) {
@@ -126,7 +135,9 @@ void MainWindow::openClip(const QString& file)
         break;
     }
 
+    startCropAndSpeed();
     resetOutputSize();
+    redrawPreview();
 
     const ClipLabels& l = result.labels;
     clip.editsMuted = true;

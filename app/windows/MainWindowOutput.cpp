@@ -49,8 +49,8 @@ void MainWindow::onSizeModeChanged()
     // The two values are set as a pair, not corrected against each other.
     clip.constrainActive = false;
     clip.sizePreset = SizePreset(sizeModeCombo->currentIndex());
-    widthSpin->setValue(clip.videoWidth);
-    heightSpin->setValue(clip.videoHeight);
+    widthSpin->setValue(clip.pictureWidth());
+    heightSpin->setValue(clip.pictureHeight());
     if (clip.sizePreset == SizePreset::UserDefined)
         widthSpin->setFocus();
     onConstrainClicked();
@@ -60,8 +60,8 @@ void MainWindow::resetOutputSize()
 {
     sizeModeCombo->setCurrentIndex(int(SizePreset::OriginalSize));
     clip.sizePreset = SizePreset::OriginalSize;
-    widthSpin->setValue(clip.videoWidth);
-    heightSpin->setValue(clip.videoHeight);
+    widthSpin->setValue(clip.pictureWidth());
+    heightSpin->setValue(clip.pictureHeight());
     onConstrainClicked();
 }
 

@@ -137,6 +137,7 @@ OutputWindow::OutputWindow(QWidget* parent) : BorderlessDialog(parent)
     connect(closeButton, &ui::SkinButton::clicked, this, &OutputWindow::onCloseClicked);
 
     buildStrip();
+    buildPlayRow();
     buildDestination();
     buildFormatGroups();
 
@@ -313,6 +314,7 @@ void OutputWindow::loadSettingsOnShow()
     folderEdit->setText(QString::fromStdString(settings.outputDir));
     (settings.toFolder() ? toFolderRadio : besideVideoRadio)->setChecked(true);
     formatCombo->setCurrentIndex(settings.outputFormat);
+    showPlayOrder(settings.play);
     applyDestinationRule();
 }
 
@@ -440,6 +442,7 @@ OutputChoices OutputWindow::outputChoices() const
     c.delayText = delayEdit->text().toStdString();
     c.cycle = std::max(0, cycleCombo->currentIndex());
     c.loopSetting = loopSetting;
+    c.play = playOrder();
     StillOptions& s = c.still;
     s.jpegQuality = jpegQualitySlider->value();
     s.bmp = bmpMonoRadio->isChecked()    ? BmpColors::BlackWhite
@@ -505,6 +508,11 @@ void OutputWindow::saveSettings()
     settings.outputDir = folderEdit->text().toStdString();
     settings.outputOption = toFolderRadio->isChecked() ? "1" : "0";
     settings.outputFormat = formatCombo->currentIndex();
+    settings.play = playOrder();
+    if (clip_) {
+        settings.speed = clip_->speed;
+        settings.crop = clip_->crop;
+    }
     settingsWritten_ = writeOutputSettings(settingsPlaces_, settings);
     if (!settingsWritten_.empty() || settingsWarned_)
         return;

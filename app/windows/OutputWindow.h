@@ -86,6 +86,14 @@ public:
     ui::SkinButton* pauseButton;   // pause
     QTimer previewTimer;
 
+    // Play order (OutputWindowPlay.cpp).
+    QCheckBox* reverseCheck;
+    QCheckBox* bounceCheck;
+    QLineEdit* endPauseEdit;
+    void onEndPauseEdited();
+    PlayOrder playOrder() const;
+    void showPlayOrder(const PlayOrder& order);
+
     // Destination and format.
     QRadioButton* besideVideoRadio;
     QRadioButton* toFolderRadio;
@@ -177,6 +185,8 @@ public:
     int64_t previewShown() const { return previewShown_; }
     // Where "Setup.ini" was last written (empty before the first generation).
     std::string settingsWritten() const { return settingsWritten_; }
+    // What "Setup.ini" holds now.
+    OutputSettings savedSettings() const { return readOutputSettings(settingsPlaces_); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -185,6 +195,7 @@ protected:
 
 private:
     void buildStrip();
+    void buildPlayRow();
     void buildDestination();
     void buildFormatGroups();
     void showFormatGroup();
@@ -205,6 +216,7 @@ private:
     bool generationBusy_ = false;
     std::array<QGroupBox*, 6> groups_{};
     int64_t previewShown_ = -1;  // the record the preview shows
+    double endPauseSeconds_ = 0;  // the end pause field's last good value
 };
 
 extern OutputWindow* outputWindow;

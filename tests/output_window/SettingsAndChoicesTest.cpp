@@ -144,7 +144,35 @@ TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
     // A broken file is replaced by a clean one.
     writeText(places.userCopy, "\0\0garbage"s);
     EXPECT_EQ(writeOutputSettings(places, s), places.userCopy);
-    EXPECT_EQ(readText(places.userCopy), "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=6\n");
+    EXPECT_EQ(readText(places.userCopy), "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=6\nSpeed=1\nReverse=0\n"
+                                         "Bounce=0\nEndPause=0\nCrop=\n");
+}
+
+// Speed, reverse, bounce, the end pause and the crop are kept; a value that
+// cannot be read gives that setting's default and leaves the others.
+TEST(SetupIniPlaces, KeepsThePlaySettingsAndTheCrop)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("app"));
+    const SetupIniPlaces places = setupIniPlaces(dir.file("app") + "/", "");
+    OutputSettings s;
+    s.speed = 0.5;
+    s.play = {true, true, 1.5};
+    s.crop = {10, 20, 40, 30};
+    EXPECT_EQ(writeOutputSettings(places, s), places.programCopy);
+    const OutputSettings read = readOutputSettings(places);
+    EXPECT_EQ(read.speed, 0.5);
+    EXPECT_TRUE(read.play.reverse && read.play.bounce);
+    EXPECT_EQ(read.play.endPauseSeconds, 1.5);
+    EXPECT_EQ(read.crop, (CropRect{10, 20, 40, 30}));
+
+    writeText(places.programCopy, "[Setup]\nOutputFormat=2\nSpeed=9\nReverse=yes\nEndPause=-3\nCrop=1x1+0+0\n");
+    const OutputSettings bad = readOutputSettings(places);
+    EXPECT_EQ(bad.outputFormat, 2);
+    EXPECT_EQ(bad.speed, 1);
+    EXPECT_FALSE(bad.play.reverse);
+    EXPECT_EQ(bad.play.endPauseSeconds, 0);
+    EXPECT_FALSE(bad.crop.active());
 }
 
 // A packaged program's folder is the system's: even root, who could write
