@@ -74,7 +74,8 @@ TEST_F(OutputWindowTest, GenerateWritesTheSettingsKeepingTheFilesOtherKeys)
     click(w.generateButton);
     EXPECT_EQ(w.settingsWritten(), appDir + "Setup.ini");
     EXPECT_EQ(readText(appDir + "Setup.ini"),
-              "[Setup]\nOutputDir=/data/gifs\nOutputOption=1\nOutputFormat=5\nHomePage=https://x.test/\n");
+              "[Setup]\nOutputDir=/data/gifs\nOutputOption=1\nOutputFormat=5\nHomePage=https://x.test/\nSpeed=1\n"
+              "Reverse=0\nBounce=0\nEndPause=0\nCrop=\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), {}), 1);
 

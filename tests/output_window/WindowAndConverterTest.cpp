@@ -40,6 +40,23 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
              clip.wallSpace = 4;
          },
          "--format png --rows 2 --cols 3 --space 4"},
+        {"animated GIF cropped, bounced, reversed, with an end pause",
+         [](OutputWindow& w, ClipState& clip) {
+             choose(w.formatCombo, 0);  // the case before left PNG in the settings
+             clip.crop = {40, 20, 320, 180};
+             w.reverseCheck->setChecked(true);
+             w.bounceCheck->setChecked(true);
+             w.endPauseEdit->selectAll();
+             QTest::keyClicks(w.endPauseEdit, QStringLiteral("1.5"));
+             QTest::keyClick(w.endPauseEdit, Qt::Key_Return);
+         },
+         "--crop 320x180+40+20 --reverse --bounce --end-pause 1.5"},
+        {"reversed PNG stills with their own palettes",
+         [](OutputWindow& w, ClipState&) {
+             choose(w.formatCombo, 7);
+             w.reverseCheck->setChecked(true);
+         },
+         "--format png --reverse"},
     };
     for (const Case& c : cases) {
         GrabbedClip g("sample.mp4", "sample.mp4", 1, 3, 4);
