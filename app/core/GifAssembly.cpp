@@ -37,6 +37,43 @@ constexpr size_t kStripMemoryBudget = size_t(8) << 20;
 // Remapped frames waiting to be written.
 constexpr size_t kRemappedAhead = 3;
 
+// How far (squared distance in RGB) the colour a pixel already shows may be
+// from its new colour and still stay: 8 a channel, well inside the error
+// dithering spreads between neighbouring colours of the palette. On noisy
+// video it makes files a third of the size for 3 dB; more costs too much
+// on pictures that change slowly everywhere (a zoom).
+constexpr int kKeptColourError = 8 * 8 * 3;
+
+int squaredDistance(const Rgb& a, const uint8_t* bgr)
+{
+    const int db = a.b - bgr[0], dg = a.g - bgr[1], dr = a.r - bgr[2];
+    return db * db + dg * dg + dr * dr;
+}
+
+// Pixels whose colour on screen is still close enough to the new picture
+// keep the index they showed, so the optimiser finds them unchanged and
+// writes only the rectangle that changed, the rest transparent. `shown` is
+// the frame before as shown; both share the palette.
+void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const FrameBitmap& shown)
+{
+    if (shown.width() != indexed.width() || shown.height() != indexed.height())
+        return;
+    const std::vector<Rgb>& palette = indexed.colorTable();
+    const int bytes = picture.bitsPerPixel() / 8;
+    for (int y = 0; y < indexed.height(); ++y) {
+        uint8_t* row = indexed.scanLine(y);
+        const uint8_t* before = shown.scanLine(y);
+        const uint8_t* source = picture.scanLine(y);
+        for (int x = 0; x < indexed.width(); ++x, source += bytes) {
+            if (row[x] == before[x] || before[x] >= palette.size())
+                continue;
+            const int kept = squaredDistance(palette[before[x]], source);
+            if (kept <= kKeptColourError || kept <= squaredDistance(palette[row[x]], source))
+                row[x] = before[x];
+        }
+    }
+}
+
 }  // namespace
 
 GifLook chosenLook(const OutputChoices& choices)
@@ -163,33 +200,39 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     gif::TGIFStreamingWriter writer(image_, stream, gif::foCrop | gif::foMerge | gif::foCleanup);
     // Frames are remapped on two threads of their own, odd and even frames
     // apart, while the ones before are optimised and written.
+    struct Remapped {
+        FrameBitmap picture, indexed;
+    };
     std::mutex stripTaking;
     auto remapEveryOther = [&](size_t first, imaging::Remapper& remapper) {
-        return [&, n = first, to = &remapper](FrameBitmap& indexed) mutable {
-            FrameBitmap band;
+        return [&, n = first, to = &remapper](Remapped& out) mutable {
             {
                 std::lock_guard lock(stripTaking);
                 if (n >= sequence_.size())
                     return false;
                 // A bounce shows a frame twice: it stays in the strip for the way back.
                 if (order_.bounce)
-                    strip_.read(sequence_[n], band);
+                    strip_.read(sequence_[n], out.picture);
                 else
-                    strip_.take(sequence_[n], band);
+                    strip_.take(sequence_[n], out.picture);
             }
             n += 2;
-            indexed = to->remap(band, dither);
+            out.indexed = to->remap(out.picture, dither);
             return true;
         };
     };
     const std::unique_ptr<imaging::Remapper> evenRemapper = palette_->remapper();
     const std::unique_ptr<imaging::Remapper> oddRemapper = palette_->remapper();
-    AheadQueue<FrameBitmap> even(kRemappedAhead, remapEveryOther(0, *evenRemapper));
-    AheadQueue<FrameBitmap> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
-    FrameBitmap indexed;
-    for (int n = 0; (n % 2 == 0 ? even : odd).next(indexed); ++n) {
+    AheadQueue<Remapped> even(kRemappedAhead, remapEveryOther(0, *evenRemapper));
+    AheadQueue<Remapped> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
+    Remapped remapped;
+    FrameBitmap shown;
+    for (int n = 0; (n % 2 == 0 ? even : odd).next(remapped); ++n) {
         host.gaugeValue(n);
         host.waitPumping(10);
+        FrameBitmap& indexed = remapped.indexed;
+        keepUnchangedPixels(indexed, remapped.picture, shown);
+        shown = indexed;
         append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
         writer.FrameAdded();
         host.waitPumping(50);
