@@ -208,6 +208,72 @@ TEST(AnimatedGif, BestQualityWithoutDitherColorShowsNoDitheringPatternOnAGradien
 
 namespace {
 
+int distance(uint32_t a, uint32_t b)
+{
+    int d = 0;
+    for (int shift : {0, 8, 16}) {
+        const int c = int((a >> shift) & 255) - int((b >> shift) & 255);
+        d += c * c;
+    }
+    return d;
+}
+
+// Four bands of colour whose pixels wobble by up to 4 a channel from frame
+// to frame (as decoded video does), with a 20 x 20 black square moving right.
+class WobblingBandsFeed : public FrameFeed {
+public:
+    bool moveTo(int64_t) override { return true; }
+    void processed(int64_t record, FrameBitmap& out) override
+    {
+        out.resize(200, 100, 24);
+        const int square = 10 + 30 * int(record);
+        for (int y = 0; y < out.height(); ++y)
+            for (int x = 0; x < out.width(); ++x) {
+                const int wobble = int((uint32_t(x * 7919 + y * 104729 + int(record) * 1299709) * 2654435761u) >> 29) - 3;
+                auto channel = [&](int v) { return uint8_t(std::clamp(v + wobble, 0, 255)); };
+                const bool inSquare = x >= square && x < square + 20 && y >= 40 && y < 60;
+                const int band = x / 50;
+                out.setPixel(x, y, inSquare ? 0 : makeColor(channel(60 + 40 * band), channel(200 - 50 * band), channel(128)));
+            }
+    }
+};
+
+}  // namespace
+
+// Pixels that change by less than the palette can tell stay as they were:
+// after the first, each frame holds little more than where the square was
+// and is, the rest transparent, and what is shown stays near the source.
+TEST(AnimatedGif, BestQualityWritesOnlyWhatChangedBeyondTheDitheringError)
+{
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
+    ASSERT_GE(g.frames.shownFrameCount, 3);
+    WobblingBandsFeed feed;
+    ScriptedHost host;
+    host.answers = {kOk};
+    OutputChoices choices;  // "Best Quality (slowest)", dithered
+    OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+    generator.setFrameFeed(feed);
+    ASSERT_EQ(generator.generateOutput(choices).written.size(), 1u);
+    const auto gif = decodeFile(g.dir.file("clip.gif"));
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_GE(gif.frames.size(), 3u);
+    const auto screens = gif::test::Composite(gif);
+    for (size_t i = 1; i < gif.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The square moves 30 pixels: old and new place span 50 x 20.
+        EXPECT_LE(gif.frames[i].width * gif.frames[i].height, 60 * 30);
+        FrameBitmap source;
+        feed.processed(int64_t(i), source);
+        double squared = 0;
+        for (int y = 0; y < gif.height; ++y)
+            for (int x = 0; x < gif.width; ++x)
+                squared += distance(screens[i][size_t(y * gif.width + x)], source.pixel(x, y)) / 3.0;
+        EXPECT_GT(10 * std::log10(255.0 * 255.0 / (squared / (gif.width * gif.height))), 30.0);
+    }
+}
+
+namespace {
+
 // FFmpeg's own decoding and scaling of `frameNumbers` of a clip, as 0x00RRGGBB pixels.
 std::vector<std::vector<uint32_t>> ffmpegFrames(const std::string& path, const std::vector<int>& frameNumbers, int width,
                                                 int height)
@@ -229,16 +295,6 @@ std::vector<std::vector<uint32_t>> ffmpegFrames(const std::string& path, const s
         frames.push_back(std::move(pixels));
     }
     return frames;
-}
-
-int distance(uint32_t a, uint32_t b)
-{
-    int d = 0;
-    for (int shift : {0, 8, 16}) {
-        const int c = int((a >> shift) & 255) - int((b >> shift) & 255);
-        d += c * c;
-    }
-    return d;
 }
 
 // The fixed palettes' lookup measures by the sum of channel differences and
