@@ -38,11 +38,10 @@ constexpr size_t kStripMemoryBudget = size_t(8) << 20;
 constexpr size_t kRemappedAhead = 3;
 
 // How far (squared distance in RGB) the colour a pixel already shows may be
-// from its new colour and still stay: 8 a channel, well inside the error
-// dithering spreads between neighbouring colours of the palette. On noisy
-// video it makes files a third of the size for 3 dB; more costs too much
-// on pictures that change slowly everywhere (a zoom).
-constexpr int kKeptColourError = 8 * 8 * 3;
+// from its new colour and still stay: 4 a channel, inside the error
+// dithering spreads between neighbouring colours of the palette. Twice that
+// makes noisy video smaller still but leaves moving edges smeared (SSIM).
+constexpr int kKeptColourError = 4 * 4 * 3;
 
 int squaredDistance(const Rgb& a, const uint8_t* bgr)
 {

@@ -218,7 +218,7 @@ int distance(uint32_t a, uint32_t b)
     return d;
 }
 
-// Four bands of colour whose pixels wobble by up to 4 a channel from frame
+// Four bands of colour whose pixels wobble by up to 3 a channel from frame
 // to frame (as decoded video does), with a 20 x 20 black square moving right.
 class WobblingBandsFeed : public FrameFeed {
 public:
@@ -229,7 +229,7 @@ public:
         const int square = 10 + 30 * int(record);
         for (int y = 0; y < out.height(); ++y)
             for (int x = 0; x < out.width(); ++x) {
-                const int wobble = int((uint32_t(x * 7919 + y * 104729 + int(record) * 1299709) * 2654435761u) >> 29) - 3;
+                const int wobble = int((uint32_t(x * 7919 + y * 104729 + int(record) * 1299709) * 2654435761u) >> 30) - 2;
                 auto channel = [&](int v) { return uint8_t(std::clamp(v + wobble, 0, 255)); };
                 const bool inSquare = x >= square && x < square + 20 && y >= 40 && y < 60;
                 const int band = x / 50;
