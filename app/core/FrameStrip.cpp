@@ -1,6 +1,7 @@
 #include "app/core/FrameStrip.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -68,18 +69,17 @@ int previewPassLimit(int cycleItem)
     }
 }
 
-PreviewTick previewTick(const FrameList& list, int32_t& previewIndex, int32_t& previewCycles, int cycleItem)
+PreviewTick previewTick(const FrameList& list, const PlayOrder& order, int32_t& previewIndex, int32_t& previewCycles,
+                        int cycleItem)
 {
-    if (list.records.empty())
+    std::vector<int64_t> shown;
+    for (int64_t i = 0; i < list.count(); ++i)
+        if (list.records[size_t(i)].inRange)
+            shown.push_back(i);
+    if (shown.empty())
         return {};
-    auto firstInRangeFrom = [&](int64_t from) {
-        for (int64_t i = std::max<int64_t>(from, 0); i < list.count(); ++i)
-            if (list.records[size_t(i)].inRange)
-                return i;
-        return int64_t(-1);
-    };
-    int64_t next = firstInRangeFrom(previewIndex);
-    if (next < 0) {
+    const std::vector<size_t> sequence = playSequence(shown.size(), order);
+    if (previewIndex < 0 || size_t(previewIndex) >= sequence.size()) {
         previewIndex = 0;
         ++previewCycles;
         const int limit = previewPassLimit(cycleItem);
@@ -87,12 +87,9 @@ PreviewTick previewTick(const FrameList& list, int32_t& previewIndex, int32_t& p
             previewCycles = 0;
             return {-1, true};
         }
-        next = firstInRangeFrom(0);
-        if (next < 0)
-            return {};
     }
-    previewIndex = int32_t(next + 1);
-    return {next, false};
+    const size_t place = size_t(previewIndex++);
+    return {shown[sequence[place]], false, place + 1 == sequence.size()};
 }
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/core/FrameList.h"
+#include "app/core/PlayOrder.h"
 
 #include <cstdint>
 
@@ -32,10 +33,12 @@ int previewPassLimit(int cycleItem);
 struct PreviewTick {
     int64_t show = -1;  // the record to draw, -1 for none
     bool stop = false;  // the passes are done: the preview stops on its last frame
+    bool last = false;  // `show` ends the pass: it stays up for the end pause
 };
 
-// One tick of the preview: the next in-range record at or after
-// previewIndex, or the end of a pass.
-PreviewTick previewTick(const FrameList& list, int32_t& previewIndex, int32_t& previewCycles, int cycleItem);
+// One tick of the preview: the in-range record at place previewIndex of the
+// order the file plays in, or the end of a pass.
+PreviewTick previewTick(const FrameList& list, const PlayOrder& order, int32_t& previewIndex, int32_t& previewCycles,
+                        int cycleItem);
 
 }  // namespace fw

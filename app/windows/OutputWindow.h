@@ -196,6 +196,7 @@ protected:
 private:
     void buildStrip();
     void buildPlayRow();
+    void restartPreviewPass();
     void buildDestination();
     void buildFormatGroups();
     void showFormatGroup();

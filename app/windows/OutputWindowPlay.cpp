@@ -1,5 +1,6 @@
 // The output window's play row: reverse, bounce and the pause on the last
 // image, under the strip whose frames they reorder.
+#include "app/core/DelayText.h"
 #include "app/core/NumberText.h"
 #include "app/core/PlayOrder.h"
 #include "app/windows/OutputWindow.h"
@@ -30,6 +31,16 @@ void OutputWindow::buildPlayRow()
     }
     endPauseEdit->setGeometry(x - 6, 295, 44, 20);
     connect(endPauseEdit, &QLineEdit::editingFinished, this, &OutputWindow::onEndPauseEdited);
+    connect(reverseCheck, &QCheckBox::toggled, this, &OutputWindow::restartPreviewPass);
+    connect(bounceCheck, &QCheckBox::toggled, this, &OutputWindow::restartPreviewPass);
+}
+
+void OutputWindow::restartPreviewPass()
+{
+    // The preview starts its pass again in the new order, and a pause it was
+    // holding the last frame for ends.
+    previewIndex = 0;
+    previewTimer.setInterval(previewIntervalMs(delayEdit->text().toStdString()));
 }
 
 void OutputWindow::onEndPauseEdited()
@@ -42,7 +53,10 @@ void OutputWindow::onEndPauseEdited()
                              QStringLiteral("The end pause is a number of seconds from 0 to 655.35."));
         return;
     }
-    endPauseSeconds_ = *seconds;
+    if (*seconds != endPauseSeconds_) {
+        endPauseSeconds_ = *seconds;
+        restartPreviewPass();
+    }
 }
 
 PlayOrder OutputWindow::playOrder() const

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace fw {
 
 using ui::skin::Glyph;
@@ -190,7 +192,8 @@ void OutputWindow::onPreviewTick()
 {
     if (!frames_)
         return;
-    const PreviewTick tick = previewTick(*frames_, previewIndex, previewCycles, cycleCombo->currentIndex());
+    const PlayOrder order = playOrder();
+    const PreviewTick tick = previewTick(*frames_, order, previewIndex, previewCycles, cycleCombo->currentIndex());
     if (tick.stop) {
         previewTimer.stop();
         setPlaying(false);
@@ -200,6 +203,11 @@ void OutputWindow::onPreviewTick()
         previewShown_ = tick.show;
         previewBox->update();
     }
+    // The last frame stays up as long as it does in the file.
+    const int frameMs = previewIntervalMs(delayEdit->text().toStdString());
+    const int shownMs = tick.last ? std::max(frameMs, lastDelayCentiseconds(0, order) * 10) : frameMs;
+    if (previewTimer.interval() != shownMs)
+        previewTimer.setInterval(shownMs);
 }
 
 }  // namespace fw

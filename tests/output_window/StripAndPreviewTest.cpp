@@ -122,3 +122,46 @@ TEST_F(OutputWindowTest, TwoTimesPlaysTheSelectionTwiceAndStopsOnItsLastFrame)
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(w.previewShown(), g.frames.rangeLastIndex);
 }
+
+TEST_F(OutputWindowTest, PreviewPlaysInTheFilesOrderAndHoldsTheLastFrameForTheEndPause)
+{
+    GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 13, 1);
+    OutputWindow& w = openOn(g);
+    ASSERT_EQ(g.frames.shownFrameCount, 4);
+    click(w.pauseButton);  // the test steps the preview itself
+    w.delayEdit->setText("0.1");
+    struct Case {
+        bool reverse, bounce;
+        const char* pause;
+        std::vector<int64_t> order;  // places in the strip, one pass
+        int lastMs;  // how long the pass's last frame stays up
+    };
+    // Each case changes the controls in the middle of the previous case's
+    // pass: the preview starts again from the new order's first frame.
+    for (const Case& c : {Case{true, true, "1.5", {3, 2, 1, 0, 1, 2}, 1500},
+                          Case{true, false, "1.5", {3, 2, 1, 0}, 1500},
+                          Case{false, true, "0", {0, 1, 2, 3, 2, 1}, 100},
+                          Case{false, false, "0.05", {0, 1, 2, 3}, 100}}) {
+        SCOPED_TRACE(std::string(c.pause) + (c.reverse ? " reverse" : "") + (c.bounce ? " bounce" : ""));
+        w.onPreviewTick();
+        w.reverseCheck->setChecked(c.reverse);
+        w.bounceCheck->setChecked(c.bounce);
+        w.endPauseEdit->selectAll();
+        QTest::keyClicks(w.endPauseEdit, QString::fromLatin1(c.pause));
+        QTest::keyClick(w.endPauseEdit, Qt::Key_Return);
+        std::vector<int64_t> order;
+        std::vector<int> ms;
+        for (size_t tick = 0; tick <= c.order.size(); ++tick) {  // one pass and the next one's first frame
+            w.onPreviewTick();
+            order.push_back(w.previewShown() - g.frames.rangeFirstIndex);
+            ms.push_back(w.previewTimer.interval());
+        }
+        std::vector<int64_t> expectedOrder = c.order;
+        expectedOrder.push_back(c.order.front());
+        std::vector<int> expectedMs(c.order.size() + 1, 100);
+        expectedMs[c.order.size() - 1] = c.lastMs;
+        EXPECT_EQ(order, expectedOrder);
+        EXPECT_EQ(ms, expectedMs);
+    }
+    EXPECT_FALSE(w.previewTimer.isActive());
+}
