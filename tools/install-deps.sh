@@ -19,7 +19,7 @@ packages=(
   fp-utils libchm-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
-  ffmpeg imagemagick exif libtiff-tools libopenjp2-tools
+  ffmpeg imagemagick exif libtiff-tools libopenjp2-tools webp
   xvfb xauth xdotool desktop-file-utils time dbus-daemon
   # fuzzing: clang with its libFuzzer and sanitizer runtimes, and its OpenMP header
   clang libclang-rt-14-dev libomp-dev

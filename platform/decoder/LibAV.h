@@ -47,6 +47,10 @@ namespace fw::libav {
     X(avutil, av_dict_get)                                     \
     X(avutil, av_dict_set)                                     \
     X(avutil, av_dict_free)                                    \
+    X(avutil, av_opt_set)                                      \
+    X(avutil, av_malloc)                                       \
+    X(avutil, av_frame_make_writable)                          \
+    X(avutil, av_frame_get_buffer)                             \
     X(avcodec, avcodec_find_decoder)                           \
     X(avcodec, avcodec_alloc_context3)                         \
     X(avcodec, avcodec_free_context)                           \
@@ -58,12 +62,28 @@ namespace fw::libav {
     X(avcodec, av_packet_alloc)                                \
     X(avcodec, av_packet_free)                                 \
     X(avcodec, av_packet_unref)                                \
+    X(avcodec, avcodec_find_encoder_by_name)                   \
+    X(avcodec, avcodec_send_frame)                             \
+    X(avcodec, avcodec_receive_packet)                         \
+    X(avcodec, avcodec_parameters_from_context)                \
+    X(avcodec, av_packet_rescale_ts)                           \
+    X(avcodec, av_packet_make_writable)                        \
     X(avformat, avformat_open_input)                           \
     X(avformat, avformat_find_stream_info)                     \
     X(avformat, avformat_close_input)                          \
     X(avformat, av_read_frame)                                 \
     X(avformat, avformat_seek_file)                            \
     X(avformat, av_stream_get_side_data)                       \
+    X(avformat, av_guess_format)                               \
+    X(avformat, avformat_alloc_output_context2)                \
+    X(avformat, avformat_new_stream)                           \
+    X(avformat, avformat_free_context)                         \
+    X(avformat, avformat_write_header)                         \
+    X(avformat, av_interleaved_write_frame)                    \
+    X(avformat, av_write_trailer)                              \
+    X(avformat, avio_alloc_context)                            \
+    X(avformat, avio_context_free)                             \
+    X(avformat, avio_flush)                                    \
     X(swscale, sws_getContext)                                 \
     X(swscale, sws_getCachedContext)                           \
     X(swscale, sws_scale)                                      \
