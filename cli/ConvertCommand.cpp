@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "ConvertOptions.h"
 #include "TerminalHost.h"
+#include "app/core/AnimationOutput.h"
 
 #include "app/core/ClipState.h"
 #include "app/core/FrameFeed.h"
@@ -52,7 +53,7 @@ void applySize(const ConvertRequest& r, ClipState& clip)
 void printPlan(const ConvertRequest& r, const ClipState& clip, const FrameList& frames)
 {
     SamplingRule rule = SamplingRule::forClip(clip);
-    const bool animated = r.output.format == OutputFormat::AnimatedGif;
+    const bool animated = isAnimatedFormat(r.output.format);
     const bool wall = clip.wallLayout == WallLayout::TVWall;
     int total = frames.shownFrameCount;
     if (wall)
@@ -89,6 +90,10 @@ int convertOne(const ConvertRequest& r, const std::string& input)
         std::fprintf(stderr, "%s: %s\n", input.c_str(), plainText(opened.message).c_str());
         if (!opened.decoderError.empty())
             std::fprintf(stderr, "  (%s)\n", opened.decoderError.c_str());
+        return 1;
+    }
+    if (const std::string why = formatUnavailable(r.output.format); !why.empty()) {
+        std::fprintf(stderr, "Cannot write %s: %s.\n", outputExtension(r.output.format), why.c_str());
         return 1;
     }
 

@@ -21,7 +21,7 @@ namespace fw::cli {
 const char* const kConvertHelp = R"(Usage: framewright-cli convert VIDEO... [OPTIONS]
 
 Turns a stretch of each VIDEO, in turn, into an animated GIF (the default),
-still images or a TV wall. Output goes beside the video unless -o or --out-dir
+an animated WebP or PNG, an MP4 or WebM video, still images or a TV wall. Output goes beside the video unless -o or --out-dir
 says otherwise, named after the video: clip.gif, or clip00.jpg, clip01.jpg ...
 for stills. A VIDEO whose name starts with "-" follows a lone "--", after the
 options.
@@ -45,8 +45,9 @@ Size and look:
   --rows N, --cols N, --space N
                         the grid (default 5 x 5, 8 pixels apart); implies --tv-wall
 Output:
-  --format NAME         animated-gif | still-gif | jpeg | bmp | tga | tiff | pcx | png | ico
-                        (default animated-gif)
+  --format NAME         animated-gif | still-gif | jpeg | bmp | tga | tiff | pcx | png | ico |
+                        webp | apng | mp4 | webm (default animated-gif). WebP, APNG (.png),
+                        MP4 and WebM are animations like the GIF, with its delay and cycle
   -o, --output FILE     the file to write. For stills a pattern with the number's place:
                         frame%03d.png (three digits), frame%d.png (as it is); an animated
                         GIF or a TV wall is number 0, should its name have a place. The format
@@ -63,6 +64,8 @@ Output:
                         8MB or bytes (K = 1000, M = 1000000). Lossy coding, fewer colours,
                         no dithering, a smaller width and fewer images per second are
                         tried in turn; nothing is written when even the cheapest is larger
+  --webp-quality N      quality of the animated WebP, 0 to 100 (default 75)
+  --webp-lossless       make the animated WebP lossless
   --delay SECONDS       frame delay of the animated GIF (default 0.1)
   --cycle NAME          always | 5 | 2 | 1 (times the animation plays; default always)
   --reverse             play backwards (stills: numbered from the last image)
@@ -165,7 +168,9 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         {"jpg", OutputFormat::Jpeg},                {"bmp", OutputFormat::Bmp},
         {"tga", OutputFormat::Tga},                 {"tiff", OutputFormat::Tiff},
         {"tif", OutputFormat::Tiff},                {"pcx", OutputFormat::Pcx},
-        {"png", OutputFormat::Png},                 {"ico", OutputFormat::Ico}};
+        {"png", OutputFormat::Png},                 {"ico", OutputFormat::Ico},
+        {"webp", OutputFormat::WebP},               {"apng", OutputFormat::Apng},
+        {"mp4", OutputFormat::Mp4},                 {"webm", OutputFormat::WebM}};
     static const std::map<std::string, int> colors = {{"best", 0},      {"windows256", 1}, {"netscape216", 2},
                                                       {"grayscale", 3}, {"windows20", 4},  {"gray4", 5},
                                                       {"mono", 6}};
@@ -210,6 +215,7 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         if (a == "--tv-wall") { r.layout = WallLayout::TVWall; continue; }
         if (a == "--no-dither") { r.output.dither = false; continue; }
         if (a == "--tga-rle") { r.output.still.tgaCompression = true; continue; }
+        if (a == "--webp-lossless") { r.output.webpLossless = true; continue; }
         if (a == "--yes") { r.overwrite = OverwritePolicy::Yes; continue; }
         if (a == "--no") { r.overwrite = OverwritePolicy::No; continue; }
         if (a == "--dry-run") { r.dryRun = true; continue; }
@@ -220,7 +226,7 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         static const std::set<std::string> valued = {
             "--start", "--end", "--ips", "--width", "--height", "--filter", "--effect", "--rows", "--cols",
             "--space", "--format", "--output", "--out-dir", "--colors", "--lossy", "--max-size", "--delay", "--cycle",
-            "--jpeg-quality",
+            "--jpeg-quality", "--webp-quality",
             "--bmp-colors", "--tga-colors", "--tiff-colors", "--tiff-compression", "--icon-size",
             "--icon-colors", "--icon-transparent", "--speed", "--end-pause", "--crop"};
         if (!valued.count(a))
@@ -329,6 +335,11 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
             if (!q)
                 return fail(bad + " (1 to 100)");
             r.output.still.jpegQuality = *q;
+        } else if (a == "--webp-quality") {
+            const auto q = wholeNumber(v, 0, 100);
+            if (!q)
+                return fail(bad + " (0 to 100)");
+            r.output.webpQuality = *q;
         } else if (a == "--bmp-colors") {
             const auto c = pick(v, bmpColors);
             if (!c)
@@ -378,7 +389,7 @@ std::optional<ConvertRequest> parseConvertArguments(const std::vector<std::strin
         const int places = namePatternPlaces(name);
         if (places < 0 || places > 1)
             return fail("invalid name '" + name + "' for -o: use %d or %03d once for the number, %% for a percent sign");
-        const bool stills = r.output.format != OutputFormat::AnimatedGif && r.layout == WallLayout::General;
+        const bool stills = !isAnimatedFormat(r.output.format) && r.layout == WallLayout::General;
         if (stills && places == 0)
             return fail("-o for still images needs the number's place, as in frame%03d." +
                         std::string(outputExtension(r.output.format)) + ", or a folder");

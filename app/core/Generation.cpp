@@ -1,5 +1,6 @@
 #include "app/core/Generation.h"
 
+#include "app/core/AnimationOutput.h"
 #include "app/core/ClipState.h"
 #include "app/core/DecodeAheadFeed.h"
 #include "app/core/FrameSpool.h"
@@ -76,7 +77,8 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     }
     summary.started = true;
 
-    const bool animated = choices.format == OutputFormat::AnimatedGif;
+    const bool gifAnimated = choices.format == OutputFormat::AnimatedGif;
+    const bool animated = isAnimatedFormat(choices.format);
     const bool wallLayout = clip_.wallLayout == WallLayout::TVWall;
     const OutputNameParts nameParts =
         outputNameParts(clip_.sourcePath, choices.toFolder, choices.folder, outputExtension(choices.format),
@@ -96,10 +98,13 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     const bool sharedPalette = choices.colorReduction == 0 && !wallLayout;
     std::optional<GifAssembly> gifImage;
     std::optional<SizeFitter> fitter;
-    if (animated && (choices.maxSizeBytes > 0 || estimating_))
+    if (gifAnimated && (choices.maxSizeBytes > 0 || estimating_))
         fitter.emplace(choices, sharedPalette, clip_.imagesPerSecond);
-    else if (animated)
+    else if (gifAnimated)
         gifImage.emplace(choices, chosenLook(choices), sharedPalette, progress);
+    std::optional<AnimationOutput> animation;
+    if (const auto format = animationFormatOf(choices.format))
+        animation.emplace(*format, choices);
     TVWall wall;
     if (wallLayout) {
         const WallGeometry geometry{double(clip_.outputWidth), double(clip_.outputHeight), clip_.wallRows,
@@ -186,6 +191,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             }
             if (fitter) {
                 fitter->add(picture);
+            } else if (animation) {
+                animation->add(name, picture, choices, host_);
+                if (animation->failed())
+                    break;
             } else if (animated) {
                 gifImage->add(picture, choices, host_);
             } else if (const WriteResult r = stills.writeStill(picture, name, StillFormat(int(choices.format)),
@@ -230,10 +239,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             summary.failures.push_back(outcome.report);
             writeFailed = outcome.writeError;
         }
-    } else if (gifImage && summary.skipped == 0 && !gifImage->empty()) {
+    } else if (summary.skipped == 0 && ((gifImage && !gifImage->empty()) || (animation && !animation->empty()))) {
         const std::string name = outputName(nameParts, false, 0, total);
         std::string why;
-        if (gifImage->save(name, choices, host_, why))
+        if (gifImage ? gifImage->save(name, choices, host_, why) : animation->save(why))
             summary.written.push_back(name);
         else {
             summary.failures.push_back(why);
@@ -242,6 +251,7 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     }
     gifImage.reset();
     fitter.reset();
+    animation.reset();
 
     if (!summary.written.empty()) {
         host_.processPendingMessages();

@@ -13,11 +13,10 @@
 #include <mutex>
 
 namespace fw {
-namespace {
 
-// The frame delay the animated GIF takes from the delay field: the field read
+// The frame delay the animations take from the delay field: the field read
 // as seconds (0.1 when it is no number), written back as the number it was read as.
-uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host, int shownFor)
+uint16_t frameDelayCentiseconds(OutputChoices& choices, GenerationHost& host, int shownFor)
 {
     const double seconds = readNumber(choices.delayText).value_or(0.1);
     const std::string rewritten = writeNumber(seconds);
@@ -28,6 +27,8 @@ uint16_t delayCentiseconds(OutputChoices& choices, GenerationHost& host, int sho
     // A GIF delay is an unsigned 16-bit count of hundredths.
     return uint16_t(std::clamp<int64_t>(roundHalfEven(seconds * 100.0) * shownFor, 0, 65535));
 }
+
+namespace {
 
 // Frames of the shared-palette strip held in memory before the rest goes to
 // a temporary file. Small: the strip is read once, in order, so the system's
@@ -163,7 +164,7 @@ void GifAssembly::append(const FrameBitmap& picture, OutputChoices& choices, Gen
         frame.ExtensionBlocks.Add(std::move(loop));
     }
     auto control = std::make_unique<gif::TGIFGraphicControlExtension>(frame);
-    const uint16_t delay = delayCentiseconds(choices, host, shownFor);
+    const uint16_t delay = frameDelayCentiseconds(choices, host, shownFor);
     control->DelayCentiseconds = last ? uint16_t(lastDelayCentiseconds(delay, order_)) : delay;
     frame.ExtensionBlocks.Add(std::move(control));
 }

@@ -27,6 +27,11 @@ struct GifLook {
     double frameStep = 1;  // kept frames are this many frames apart (rounded down), each shown until the next
 };
 
+// A frame's delay in hundredths of a second, shown for `shownFor` frame
+// delays: the delay field read as seconds (0.1 when it is no number) and
+// written back, through the host, as the number it was read as.
+uint16_t frameDelayCentiseconds(OutputChoices& choices, GenerationHost& host, int shownFor = 1);
+
 // The look the output choices ask for.
 GifLook chosenLook(const OutputChoices& choices);
 

@@ -4,8 +4,8 @@ namespace fw {
 
 const char* outputExtension(OutputFormat format)
 {
-    static constexpr std::array<const char*, 9> extensions = {"gif", "gif", "jpg", "bmp", "tga",
-                                                              "tif", "pcx", "png", "ico"};
+    static constexpr std::array<const char*, kOutputFormatItems.size()> extensions = {
+        "gif", "gif", "jpg", "bmp", "tga", "tif", "pcx", "png", "ico", "webp", "png", "mp4", "webm"};
     return extensions[size_t(format)];
 }
 

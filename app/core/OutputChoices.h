@@ -12,13 +12,21 @@
 namespace fw {
 
 // Items of the output format list, in the list's order.
-enum class OutputFormat { AnimatedGif = 0, StillGif, Jpeg, Bmp, Tga, Tiff, Pcx, Png, Ico };
+enum class OutputFormat { AnimatedGif = 0, StillGif, Jpeg, Bmp, Tga, Tiff, Pcx, Png, Ico, WebP, Apng, Mp4, WebM };
 
-inline constexpr std::array<const char*, 9> kOutputFormatItems = {
+inline constexpr std::array<const char*, 13> kOutputFormatItems = {
     "Animated GIF (*.gif)",       "Still GIF (*.gif)",        "JPEG Bitmap (*.jpg)",
     "Windows Bitmap (*.bmp)",     "Targa Bitmap (*.tga)",     "TIFF Bitmap (*.tif)",
     "PaintBrush (*.pcx)",         "Portable Network Graphics (*.png)", "Windows Icon (*.ico)",
+    "Animated WebP (*.webp)",     "Animated PNG (*.png)",     "MP4 Video (*.mp4)",
+    "WebM Video (*.webm)",
 };
+
+// Formats written as one animation of all the frames rather than a file per frame.
+inline constexpr bool isAnimatedFormat(OutputFormat format)
+{
+    return format == OutputFormat::AnimatedGif || format >= OutputFormat::WebP;
+}
 
 // Items of the animated GIF's colour reduction list.
 inline constexpr std::array<const char*, 7> kColorReductionItems = {
@@ -49,6 +57,8 @@ struct OutputChoices {
     uint64_t maxSizeBytes = 0;    // the animated GIF is fitted under this size; 0: no limit
     StillOptions still;
     PlayOrder play;               // reverse, bounce and the pause at the end of the animation
+    int webpQuality = 75;         // lossy animated WebP, 0 to 100
+    bool webpLossless = false;
 };
 
 }  // namespace fw

@@ -1,6 +1,8 @@
 #include "app/core/SetupIni.h"
 
 #include "app/core/NumberText.h"
+#include "app/core/OutputChoices.h"
+
 #include "platform/imaging/AtomicFile.h"
 
 #include <QDir>
@@ -145,7 +147,7 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
     if (const auto format = valueIn(*lines, QStringLiteral("OutputFormat"))) {
         bool whole = false;
         const int item = format->toInt(&whole);
-        settings.outputFormat = whole && item >= 0 && item <= 8 ? item : 0;
+        settings.outputFormat = whole && item >= 0 && item < int(kOutputFormatItems.size()) ? item : 0;
     }
     // A value that cannot be read leaves its default: a bad file loses nothing else.
     const auto text = [&](const char* key) { return valueIn(*lines, QLatin1String(key)).value_or(QString()).toStdString(); };
