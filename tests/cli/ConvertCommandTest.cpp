@@ -1,6 +1,7 @@
 // The converter run as a program, the way a user runs it.
 #include "app/core/SizeFitting.h"
 #include "tests/generation/GenerationSupport.h"
+#include "tests/imaging/AnimationCheck.h"
 #include "tests/support/ConverterRun.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -36,6 +37,34 @@ TEST(ConvertCommand, WritesAGifThatFfmpegReads)
         const std::string frames = runCommand("ffprobe -v error -count_frames -show_entries stream=nb_read_frames "
                                               "-of csv=p=0 " + quoted(gif));
         EXPECT_EQ(std::stoi(frames), 9);
+    }
+}
+
+// The animations beside the GIF, read back by other readers: the frames the
+// GIF would hold, in order, with its delay and cycle, at the chosen size.
+TEST(ConvertCommand, WritesTheAnimationsWithTheGifsFramesDelayAndCycle)
+{
+    struct Case { const char* format; const char* file; int width, height; int plays; };
+    for (const Case& c : {Case{"webp", "counter-25fps-10s.webp", 97, 73, 5}, Case{"apng", "counter-25fps-10s.png", 97, 73, 5},
+                          Case{"mp4", "counter-25fps-10s.mp4", 96, 72, -1}, Case{"webm", "counter-25fps-10s.webm", 96, 72, -1}}) {
+        SCOPED_TRACE(c.format);
+        TempDir dir;
+        const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") +
+                                              " --start 2 --end 3 --ips 5 --width 97 --height 73 --delay 0.07 --cycle 5"
+                                              " --quiet --format " + c.format + " --out-dir " + quoted(dir.path().string()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string path = dir.file(c.file);
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{c.file});
+        const AnimationInfo info = std::string(c.format) == "webp" ? webpInfo(path) : ffprobeInfo(path);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        EXPECT_EQ(info.durations.size(), 6u);
+        for (const double d : info.durations)
+            EXPECT_NEAR(d, 0.07, info.timeUnit + 1e-9);
+        if (c.plays >= 0)
+            EXPECT_EQ(info.plays, c.plays);
+        if (std::string(c.format) != "webp")
+            EXPECT_EQ(counterValues(path, c.width, c.height), (std::vector<int>{50, 55, 60, 65, 70, 75}));
     }
 }
 
@@ -148,7 +177,7 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
 // killing the converter: it says which file, exits 1 and leaves no partial file.
 TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
 {
-    for (const char* format : {"gif", "png", "tiff", "bmp"}) {
+    for (const char* format : {"gif", "png", "tiff", "bmp", "webp", "apng", "mp4", "webm"}) {
         SCOPED_TRACE(format);
         TempDir dir;
         const std::string line = "(ulimit -f 20; exec " + std::string(FW_BIN_DIR) + "/framewright-cli convert " +

@@ -58,7 +58,7 @@ TEST(ConvertOptions, EveryChoiceIsTaken)
                           "--filter", "Smooth", "--effect", "black-white", "--rows", "3", "--format", "jpg",
                           "--out-dir", "/tmp/x", "--colors", "netscape216", "--no-dither", "--delay", ".5",
                           "--lossy", "60", "--max-size", "8MB",
-                          "--cycle", "5", "--jpeg-quality", "90", "--bmp-colors", "bw-dither", "--tga-colors",
+                          "--cycle", "5", "--jpeg-quality", "90", "--webp-quality", "40", "--webp-lossless", "--bmp-colors", "bw-dither", "--tga-colors",
                           "mono", "--tga-rle", "--tiff-colors", "256", "--tiff-compression", "zip",
                           "--icon-size", "64", "--icon-colors", "16m", "--icon-transparent", "#FF8000", "--yes",
                           "--dry-run", "clip.avi"});
@@ -82,6 +82,8 @@ TEST(ConvertOptions, EveryChoiceIsTaken)
     EXPECT_EQ(r->output.maxSizeBytes, 8000000u);
     EXPECT_EQ(r->output.loopSetting, 4);
     EXPECT_EQ(r->output.still.jpegQuality, 90);
+    EXPECT_EQ(r->output.webpQuality, 40);
+    EXPECT_TRUE(r->output.webpLossless);
     EXPECT_EQ(r->output.still.bmp, BmpColors::BlackWhiteDithered);
     EXPECT_EQ(r->output.still.tga, StillColors::Monochrome);
     EXPECT_TRUE(r->output.still.tgaCompression);
@@ -116,7 +118,8 @@ TEST(ConvertOptions, MistakesAreNamed)
              {{"a.mp4", "--width", "12.5"}, "invalid value '12.5' for --width"},
              {{"a.mp4", "--start", "1:75:00"}, "invalid value '1:75:00' for --start"},
              {{"a.mp4", "--start", "10", "--end", "5"}, "--end must be after --start"},
-             {{"a.mp4", "--format", "webp"}, "invalid value 'webp' for --format"},
+             {{"a.mp4", "--format", "avif"}, "invalid value 'avif' for --format"},
+             {{"a.mp4", "--webp-quality", "101"}, "invalid value '101' for --webp-quality (0 to 100)"},
              {{"a.mp4", "--icon-size", "48"}, "invalid value '48' for --icon-size"},
              {{"a.mp4", "--icon-transparent", "red"}, "invalid value 'red' for --icon-transparent"},
              {{"a.mp4", "--delay", "abc"}, "invalid value 'abc' for --delay"},
@@ -153,6 +156,11 @@ TEST(ConvertOptions, OutputNamesTheFileOrTheFolder)
              {{"a.mp4", "-o", "out/"}, OutputFormat::AnimatedGif, "", "out/"},
              {{"a.mp4", "b.mp4", "-o", "/tmp", "--format", "png"}, OutputFormat::Png, "", "/tmp"},
              {{"a.mp4", "-o", "dir.v2/clip"}, OutputFormat::AnimatedGif, "dir.v2/clip", ""},
+             {{"a.mp4", "-o", "loop.webp"}, OutputFormat::WebP, "loop.webp", ""},
+             {{"a.mp4", "-o", "loop.apng"}, OutputFormat::Apng, "loop.apng", ""},
+             {{"a.mp4", "--format", "apng", "-o", "loop.png"}, OutputFormat::Apng, "loop.png", ""},
+             {{"a.mp4", "-o", "clip.MP4"}, OutputFormat::Mp4, "clip.MP4", ""},
+             {{"a.mp4", "-o", "clip.webm"}, OutputFormat::WebM, "clip.webm", ""},
          }) {
         std::string error;
         const auto r = parse(c.args, &error);
