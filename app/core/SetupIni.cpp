@@ -157,6 +157,14 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
     settings.play.endPauseSeconds = parseEndPause(text("EndPause")).value_or(0);
     if (const auto crop = parseCropText(text("Crop")); crop && cropProblem(*crop, INT32_MAX, INT32_MAX).empty())
         settings.crop = *crop;
+    if (const auto quality = valueIn(*lines, QStringLiteral("WebPQuality"))) {
+        bool whole = false;
+        const int value = quality->toInt(&whole);
+        if (whole && value >= 0 && value <= 100)
+            settings.webpQuality = value;
+    }
+    if (const auto lossless = valueIn(*lines, QStringLiteral("WebPLossless")))
+        settings.webpLossless = *lossless == QStringLiteral("1");
     return settings;
 }
 
@@ -173,6 +181,8 @@ std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettin
     setValue(lines, QStringLiteral("Bounce"), settings.play.bounce ? QStringLiteral("1") : QStringLiteral("0"));
     setValue(lines, QStringLiteral("EndPause"), QString::fromStdString(writeNumber(settings.play.endPauseSeconds)));
     setValue(lines, QStringLiteral("Crop"), QString::fromStdString(cropText(settings.crop)));
+    setValue(lines, QStringLiteral("WebPQuality"), QString::number(settings.webpQuality));
+    setValue(lines, QStringLiteral("WebPLossless"), settings.webpLossless ? QStringLiteral("1") : QStringLiteral("0"));
     if (!userFirst && writeWhole(places.programCopy, lines))
         return places.programCopy;
     if (places.userCopy.empty())

@@ -18,10 +18,12 @@ namespace fw {
 struct OutputSettings {
     std::string outputDir;           // "OutputDir": the folder field
     std::string outputOption = "0";  // "OutputOption": "0" Original Image Folder, else To Folder
-    int outputFormat = 0;            // "OutputFormat": item of the format list, 0 to 8
+    int outputFormat = 0;            // "OutputFormat": item of the format list, 0 to 12
     double speed = 1;                // "Speed": 0.25 to 4
     PlayOrder play;                  // "Reverse", "Bounce" (0 or 1), "EndPause" (seconds)
     CropRect crop;                   // "Crop": "WxH+X+Y", empty for none
+    int webpQuality = 75;            // "WebPQuality": the animated WebP's, 0 to 100
+    bool webpLossless = false;       // "WebPLossless": "1" for a lossless animated WebP
 
     bool toFolder() const { return outputOption != "0"; }
 };

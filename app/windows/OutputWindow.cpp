@@ -5,6 +5,7 @@
 #include "app/core/Generation.h"
 #include "app/core/ProgramFolder.h"
 #include "app/windows/MainWindow.h"
+#include "app/windows/FormatAvailability.h"
 #include "app/windows/OutputWindowHost.h"
 #include "platform/shell/UserFolders.h"
 #include "ui/Fonts.h"
@@ -92,6 +93,22 @@ QGroupBox* makeGroup(QWidget* parent, const char* name)
     group->setGeometry(QRect(kGroupPlace, QSize(kGroupWidth, kGroupHeight)));
     group->hide();
     return group;
+}
+
+// A quality scale from `low` to `high` across the group, with its value's label beside it.
+QSlider* makeQualityScale(QGroupBox* group, const char* name, int low, int high, int value, QLabel*& valueLabel)
+{
+    makeLabel(group, QStringLiteral("Low                                                   High"), 12, 20, 13);
+    auto* slider = new QSlider(Qt::Horizontal, group);
+    slider->setObjectName(QLatin1String(name));
+    slider->setRange(low, high);
+    slider->setValue(value);
+    slider->setGeometry(12, 40, 180, 22);
+    makeLabel(group, QString::number(low), 12, 66, 13);
+    makeLabel(group, QString::number(high), 174, 66, 13);
+    valueLabel = makeLabel(group, QStringLiteral("Quality :"), 197, 42);
+    valueLabel->resize(82, valueLabel->height());
+    return slider;
 }
 
 // Radio buttons choose within their own set only: a set's buttons share a
@@ -239,18 +256,17 @@ void OutputWindow::buildFormatGroups()
     ditherCheck = makeCheck(gifGroup, "ditherCheck", QStringLiteral("Dither Color"), 12, 58, true);
 
     jpegGroup = makeGroup(this, "jpegGroup");
-    makeLabel(jpegGroup, QStringLiteral("Low                                                   High"), 12, 20, 13);
-    jpegQualitySlider = new QSlider(Qt::Horizontal, jpegGroup);
-    jpegQualitySlider->setObjectName(QStringLiteral("jpegQualitySlider"));
-    jpegQualitySlider->setRange(1, 100);
-    jpegQualitySlider->setValue(80);
-    jpegQualitySlider->setGeometry(12, 40, 180, 22);
-    makeLabel(jpegGroup, QStringLiteral("1"), 12, 66, 13);
-    makeLabel(jpegGroup, QStringLiteral("100"), 174, 66, 13);
-    jpegQualityLabel = makeLabel(jpegGroup, QStringLiteral("Quality :"), 197, 42);
-    jpegQualityLabel->resize(82, jpegQualityLabel->height());
+    jpegQualitySlider = makeQualityScale(jpegGroup, "jpegQualitySlider", 1, 100, 80, jpegQualityLabel);
     jpegQualityLabel->setObjectName(QStringLiteral("jpegQualityLabel"));
     connect(jpegQualitySlider, &QSlider::valueChanged, this, &OutputWindow::onJpegQualityChanged);
+
+    webpGroup = makeGroup(this, "webpGroup");
+    webpQualitySlider = makeQualityScale(webpGroup, "webpQualitySlider", 0, 100, 75, webpQualityLabel);
+    webpQualityLabel->setObjectName(QStringLiteral("webpQualityLabel"));
+    webpLosslessCheck = makeCheck(webpGroup, "webpLosslessCheck", QStringLiteral("Lossless"), 197, 64, false);
+    connect(webpQualitySlider, &QSlider::valueChanged, this, &OutputWindow::onWebpQualityChanged);
+    // Lossless WebP has no quality to choose.
+    connect(webpLosslessCheck, &QCheckBox::toggled, webpQualitySlider, &QSlider::setDisabled);
 
     bmpGroup = makeGroup(this, "bmpGroup");
     bmpMonoRadio = makeRadio(bmpGroup, "bmpMonoRadio", QStringLiteral("B/W"), 12, 22);
@@ -296,7 +312,7 @@ void OutputWindow::buildFormatGroups()
     icoColourSwatch->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid #8ea0b4; }").arg(icoTransparentColour.name()));
     icoColourSwatch->installEventFilter(this);
 
-    groups_ = {gifGroup, jpegGroup, bmpGroup, tgaGroup, tiffGroup, icoGroup};
+    groups_ = {gifGroup, jpegGroup, webpGroup, bmpGroup, tgaGroup, tiffGroup, icoGroup};
 }
 
 // Settings, activation and the format groups.
@@ -313,14 +329,18 @@ void OutputWindow::loadSettingsOnShow()
     const OutputSettings settings = readOutputSettings(settingsPlaces_);
     folderEdit->setText(QString::fromStdString(settings.outputDir));
     (settings.toFolder() ? toFolderRadio : besideVideoRadio)->setChecked(true);
+    webpQualitySlider->setValue(settings.webpQuality);
+    webpLosslessCheck->setChecked(settings.webpLossless);
     formatCombo->setCurrentIndex(settings.outputFormat);
     showPlayOrder(settings.play);
+    markUnavailableFormats(*formatCombo);
     applyDestinationRule();
 }
 
 void OutputWindow::resetOnActivate()
 {
     onJpegQualityChanged();
+    onWebpQualityChanged();
     progressGauge->setValue(0);
     progressLabel->setText(QStringLiteral("Current Progress :"));
     showFormatGroup();
@@ -336,6 +356,7 @@ void OutputWindow::showFormatGroup()
     switch (OutputFormat(formatCombo->currentIndex())) {
     case OutputFormat::AnimatedGif: shown = gifGroup; break;
     case OutputFormat::Jpeg: shown = jpegGroup; break;
+    case OutputFormat::WebP: shown = webpGroup; break;
     case OutputFormat::Bmp: shown = bmpGroup; break;
     case OutputFormat::Tga: shown = tgaGroup; break;
     case OutputFormat::Tiff: shown = tiffGroup; break;
@@ -389,6 +410,8 @@ void OutputWindow::onChooseFolderClicked()
 
 void OutputWindow::onJpegQualityChanged() { jpegQualityLabel->setText(QStringLiteral("Quality : %1").arg(jpegQualitySlider->value())); }
 
+void OutputWindow::onWebpQualityChanged() { webpQualityLabel->setText(QStringLiteral("Quality : %1").arg(webpQualitySlider->value())); }
+
 void OutputWindow::onDelayPresetChosen()
 {
     delayEdit->setText(QString::fromStdString(delayTextForItem(delayCombo->currentText().toStdString())));
@@ -436,13 +459,15 @@ OutputChoices OutputWindow::outputChoices() const
     OutputChoices c;
     c.toFolder = toFolderRadio->isChecked();
     c.folder = folderEdit->text().toStdString();
-    c.format = OutputFormat(std::clamp(formatCombo->currentIndex(), 0, 8));
+    c.format = OutputFormat(std::clamp(formatCombo->currentIndex(), 0, int(kOutputFormatItems.size()) - 1));
     c.colorReduction = std::max(0, colourReductionCombo->currentIndex());
     c.dither = ditherCheck->isChecked();
     c.delayText = delayEdit->text().toStdString();
     c.cycle = std::max(0, cycleCombo->currentIndex());
     c.loopSetting = loopSetting;
     c.play = playOrder();
+    c.webpQuality = webpQualitySlider->value();
+    c.webpLossless = webpLosslessCheck->isChecked();
     StillOptions& s = c.still;
     s.jpegQuality = jpegQualitySlider->value();
     s.bmp = bmpMonoRadio->isChecked()    ? BmpColors::BlackWhite
@@ -513,6 +538,8 @@ void OutputWindow::saveSettings()
         settings.speed = clip_->speed;
         settings.crop = clip_->crop;
     }
+    settings.webpQuality = webpQualitySlider->value();
+    settings.webpLossless = webpLosslessCheck->isChecked();
     settingsWritten_ = writeOutputSettings(settingsPlaces_, settings);
     if (!settingsWritten_.empty() || settingsWarned_)
         return;

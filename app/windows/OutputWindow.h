@@ -112,6 +112,10 @@ public:
     QGroupBox* jpegGroup;
     QSlider* jpegQualitySlider;
     QLabel* jpegQualityLabel;
+    QGroupBox* webpGroup;
+    QSlider* webpQualitySlider;
+    QLabel* webpQualityLabel;
+    QCheckBox* webpLosslessCheck;
     QGroupBox* bmpGroup;
     QRadioButton* bmpMonoRadio;
     QRadioButton* bmpDitheredMonoRadio;
@@ -155,6 +159,7 @@ public:
     void onFolderEditClicked();
     void onChooseFolderClicked();
     void onJpegQualityChanged();
+    void onWebpQualityChanged();
     void onDelayPresetChosen();
     void onDelayEdited();
     void onCycleChanged();
@@ -215,7 +220,7 @@ private:
     bool settingsWarned_ = false;  // an unsaved-settings warning is given once, not after every run
     OutputGenerator* generator_ = nullptr;  // the run in progress
     bool generationBusy_ = false;
-    std::array<QGroupBox*, 6> groups_{};
+    std::array<QGroupBox*, 7> groups_{};
     int64_t previewShown_ = -1;  // the record the preview shows
     double endPauseSeconds_ = 0;  // the end pause field's last good value
 };

@@ -153,8 +153,9 @@ AVDictionary* encoderOptions(AnimationFormat format, const AnimationSettings& se
     AVDictionary* options = nullptr;
     switch (format) {
     case AnimationFormat::WebP:
+        // For lossless WebP libwebp reads the quality as effort: its default one then.
         setOption(&options, "lossless", settings.webpLossless ? "1" : "0");
-        setOption(&options, "quality", std::to_string(std::clamp(settings.webpQuality, 0, 100)));
+        setOption(&options, "quality", settings.webpLossless ? "75" : std::to_string(std::clamp(settings.webpQuality, 0, 100)));
         break;
     case AnimationFormat::Apng: setOption(&options, "pred", "mixed"); break;
     case AnimationFormat::Mp4: setOption(&options, "crf", "20"); break;
@@ -257,7 +258,9 @@ void AnimationWriter::add(const FrameBitmap& picture, int durationMs)
             av.av_freep(&buffer);
             throw std::bad_alloc();
         }
-        s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Bit-exact: no random identifiers (Matroska's segment and track ids), so the
+        // same frames and choices make the same file, from the window or the converter.
+        s.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
         stream->time_base = kMilliseconds;
         av.avcodec_parameters_from_context(stream->codecpar, s.codec);
         options = muxerOptions(format_, settings_);

@@ -12,7 +12,7 @@ namespace fw::imaging {
 enum class AnimationFormat { WebP, Apng, Mp4, WebM };
 
 struct AnimationSettings {
-    int webpQuality = 75;        // 0 to 100, lossy WebP
+    int webpQuality = 75;        // 0 to 100, lossy WebP only
     bool webpLossless = false;
     int plays = 0;               // WebP and APNG: times the animation plays, 0 for ever
 };

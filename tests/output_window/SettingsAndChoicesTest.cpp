@@ -39,7 +39,9 @@ TEST_F(OutputWindowTest, ShowsTheSettingsOfSetupIniAndDefaultsWhenItIsMissingOrB
         {"option 1", "[Setup]\nOutputDir=/srv/out\nOutputOption=1\nOutputFormat=2\n", "/srv/out", true, 2},
         {"option yes", "[Setup]\r\nOutputOption=yes\r\nOutputFormat=8\r\n", "", true, 8},
         {"option 0", "[Setup]\nOutputDir=/x\nOutputOption=0\nOutputFormat=7\n", "/x", false, 7},
-        {"format out of range", "[Setup]\nOutputFormat=12\n", "", false, 0},
+        {"animated WebP", "[Setup]\nOutputFormat=9\n", "", false, 9},
+        {"WebM", "[Setup]\nOutputFormat=12\n", "", false, 12},
+        {"format out of range", "[Setup]\nOutputFormat=13\n", "", false, 0},
         {"format not a number", "[Setup]\nOutputFormat=jpeg\n", "", false, 0},
         {"other section", "[Other]\nOutputOption=1\nOutputFormat=3\n", "", false, 0},
         {"binary garbage", "\x89PNG\0\x01[Setup]\nOutputOption=1\n"s, "", false, 0},
@@ -71,11 +73,13 @@ TEST_F(OutputWindowTest, GenerateWritesTheSettingsKeepingTheFilesOtherKeys)
     EXPECT_TRUE(w.folderEdit->hasFocus());
     w.folderEdit->setText("/data/gifs");
     choose(w.formatCombo, 5);
+    w.webpQualitySlider->setValue(40);
+    click(w.webpLosslessCheck);
     click(w.generateButton);
     EXPECT_EQ(w.settingsWritten(), appDir + "Setup.ini");
     EXPECT_EQ(readText(appDir + "Setup.ini"),
               "[Setup]\nOutputDir=/data/gifs\nOutputOption=1\nOutputFormat=5\nHomePage=https://x.test/\nSpeed=1\n"
-              "Reverse=0\nBounce=0\nEndPause=0\nCrop=\n");
+              "Reverse=0\nBounce=0\nEndPause=0\nCrop=\nWebPQuality=40\nWebPLossless=1\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(appDir), {}), 1);
 
@@ -84,6 +88,9 @@ TEST_F(OutputWindowTest, GenerateWritesTheSettingsKeepingTheFilesOtherKeys)
     EXPECT_EQ(again.folderEdit->text(), "/data/gifs");
     EXPECT_TRUE(again.toFolderRadio->isChecked());
     EXPECT_EQ(again.formatCombo->currentIndex(), 5);
+    EXPECT_EQ(again.webpQualitySlider->value(), 40);
+    EXPECT_EQ(again.webpQualityLabel->text(), "Quality : 40");
+    EXPECT_TRUE(again.webpLosslessCheck->isChecked());
 }
 
 TEST_F(OutputWindowTest, SettingsGoToTheUsersConfigurationWhenTheProgramFolderIsNotWritable)
@@ -146,7 +153,7 @@ TEST(SetupIniPlaces, TheUsersCopyWinsOnceItExists)
     writeText(places.userCopy, "\0\0garbage"s);
     EXPECT_EQ(writeOutputSettings(places, s), places.userCopy);
     EXPECT_EQ(readText(places.userCopy), "[Setup]\nOutputDir=\nOutputOption=0\nOutputFormat=6\nSpeed=1\nReverse=0\n"
-                                         "Bounce=0\nEndPause=0\nCrop=\n");
+                                         "Bounce=0\nEndPause=0\nCrop=\nWebPQuality=75\nWebPLossless=0\n");
 }
 
 // Speed, reverse, bounce, the end pause and the crop are kept; a value that
@@ -224,10 +231,10 @@ TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
 {
     OutputWindow& w = makeWindow();
     showActive(w);
-    QGroupBox* groups[] = {w.gifGroup, w.jpegGroup, w.bmpGroup, w.tgaGroup, w.tiffGroup, w.icoGroup};
-    QGroupBox* expected[] = {w.gifGroup, nullptr, w.jpegGroup, w.bmpGroup, w.tgaGroup,
-                             w.tiffGroup, nullptr, nullptr,      w.icoGroup};
-    for (int format = 8; format >= 0; --format) {
+    QGroupBox* groups[] = {w.gifGroup, w.jpegGroup, w.webpGroup, w.bmpGroup, w.tgaGroup, w.tiffGroup, w.icoGroup};
+    QGroupBox* expected[] = {w.gifGroup,  nullptr, w.jpegGroup, w.bmpGroup, w.tgaGroup, w.tiffGroup, nullptr,
+                             nullptr,     w.icoGroup, w.webpGroup, nullptr, nullptr, nullptr};
+    for (int format = 12; format >= 0; --format) {
         choose(w.formatCombo, format);
         ASSERT_EQ(w.formatCombo->currentIndex(), format);
         for (QGroupBox* group : groups) {
@@ -250,6 +257,9 @@ TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
     EXPECT_TRUE(w.ditherCheck->isChecked());
     EXPECT_EQ(w.jpegQualitySlider->value(), 80);
     EXPECT_EQ(w.jpegQualityLabel->text(), "Quality : 80");
+    EXPECT_EQ(w.webpQualityLabel->text(), "Quality : 75");
+    EXPECT_TRUE(w.webpQualitySlider->isEnabled());
+    EXPECT_FALSE(w.webpLosslessCheck->isChecked());
     EXPECT_TRUE(w.bmpTrueColourRadio->isChecked() && w.tgaTrueColourRadio->isChecked() && w.tiffTrueColourRadio->isChecked());
     EXPECT_FALSE(w.tgaCompressionCheck->isChecked());
     EXPECT_EQ(w.tiffCompressionCombo->currentText(), "UNCOMPRESSED");
@@ -261,6 +271,9 @@ TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
     // The quality label follows the track bar.
     w.jpegQualitySlider->setValue(42);
     EXPECT_EQ(w.jpegQualityLabel->text(), "Quality : 42");
+    // Lossless WebP has no quality to choose.
+    w.webpLosslessCheck->setChecked(true);
+    EXPECT_FALSE(w.webpQualitySlider->isEnabled());
 }
 
 TEST_F(OutputWindowTest, DelayFieldTakesNumbersOnly)

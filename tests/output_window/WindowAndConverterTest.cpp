@@ -40,6 +40,22 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
              clip.wallSpace = 4;
          },
          "--format png --rows 2 --cols 3 --space 4"},
+        {"animated WebP, lossy",
+         [](OutputWindow& w, ClipState&) {
+             choose(w.formatCombo, int(OutputFormat::WebP));
+             w.webpQualitySlider->setValue(40);
+             choose(w.cycleCombo, 2);  // "2 Times"
+         },
+         "--format webp --webp-quality 40 --cycle 2"},
+        {"animated WebP, lossless",
+         [](OutputWindow& w, ClipState&) {
+             choose(w.formatCombo, int(OutputFormat::WebP));
+             click(w.webpLosslessCheck);
+         },
+         "--format webp --webp-lossless"},
+        {"APNG", [](OutputWindow& w, ClipState&) { choose(w.formatCombo, int(OutputFormat::Apng)); }, "--format apng"},
+        {"MP4", [](OutputWindow& w, ClipState&) { choose(w.formatCombo, int(OutputFormat::Mp4)); }, "--format mp4"},
+        {"WebM", [](OutputWindow& w, ClipState&) { choose(w.formatCombo, int(OutputFormat::WebM)); }, "--format webm"},
         {"animated GIF cropped, bounced, reversed, with an end pause",
          [](OutputWindow& w, ClipState& clip) {
              choose(w.formatCombo, 0);  // the case before left PNG in the settings
