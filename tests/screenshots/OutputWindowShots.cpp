@@ -1,5 +1,5 @@
 // The output window after a grab of the sample clip, with the animated GIF,
-// JPEG and icon options showing.
+// JPEG, animated WebP and icon options showing.
 #include "tests/screenshots/Shots.h"
 
 #include "app/core/FrameGrabber.h"
@@ -33,6 +33,7 @@ const bool added = [] {
     add(QStringLiteral("output-window-gif"), [] { return outputWindowShot(0); });
     add(QStringLiteral("output-window-jpeg"), [] { return outputWindowShot(2); });
     add(QStringLiteral("output-window-icon"), [] { return outputWindowShot(8); });
+    add(QStringLiteral("output-window-webp"), [] { return outputWindowShot(int(OutputFormat::WebP)); });
     // The longest items of the cycle and colour lists.
     add(QStringLiteral("output-window-long-items"), [] {
         ensureWindows();
