@@ -7,14 +7,16 @@ if(NOT FW_LIBAV_INCLUDE_DIR)
   message(FATAL_ERROR "FFmpeg headers not found: run tools/install-deps.sh")
 endif()
 
-# Sonames matching Debian 12's libav* 5.1 headers, dependencies first.
+# Sonames matching Debian 12's libav* 5.1 headers, dependencies first, and
+# the libraries of the animation encoders (libwebp_anim, libx264, libvpx-vp9).
 set(FW_LIBAV_SONAMES
   libavutil.so.57 libswresample.so.4 libavcodec.so.59 libavformat.so.59
   libswscale.so.6 libpostproc.so.56 libavfilter.so.8 libavdevice.so.59)
+set(FW_ENCODER_SONAMES libwebp.so.7 libwebpmux.so.3 libx264.so.164 libvpx.so.7)
 
 set(FW_LIBAV_DIR ${CMAKE_BINARY_DIR}/bin/LibAV)
 set(libav_outputs)
-foreach(soname ${FW_LIBAV_SONAMES})
+foreach(soname ${FW_LIBAV_SONAMES} ${FW_ENCODER_SONAMES})
   string(MAKE_C_IDENTIFIER ${soname} var)
   find_file(FW_LIBAV_${var} ${soname} PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib /usr/local/lib)
   if(NOT FW_LIBAV_${var})

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-// What the installer carries: thirteen entries, numbered from 1, each written
-// to its target path relative to the install folder. The converter comes
-// last, so the entries before it keep their numbers.
+// What the installer carries: seventeen entries, numbered from 1, each written
+// to its target path relative to the install folder. Later additions come
+// after the ones before, so those keep their numbers.
 namespace fw::install {
 
 struct PayloadTarget {
@@ -29,6 +29,11 @@ inline constexpr PayloadTarget kPayloadTargets[] = {
     {"LibAV/libavfilter.so.8", true},
     {"LibAV/libpostproc.so.56", true},
     {"framewright-cli", true},
+    // What FFmpeg's animation encoders (WebP, H.264, VP9) need.
+    {"LibAV/libwebp.so.7", true},
+    {"LibAV/libwebpmux.so.3", true},
+    {"LibAV/libx264.so.164", true},
+    {"LibAV/libvpx.so.7", true},
 };
 inline constexpr int kPayloadCount = int(std::size(kPayloadTargets));
 

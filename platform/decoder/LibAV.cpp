@@ -16,7 +16,9 @@ namespace {
 // Sonames matching the headers we compile against, each after the libraries it
 // needs, so the dynamic loader finds those already open under their sonames.
 // `bound` marks those we call into: from the system only they are opened,
-// and the loader brings in what they need from the system too.
+// and the loader brings in what they need from the system too. The folder
+// also carries the libraries of the animation encoders (WebP, H.264, VP9),
+// so the formats they write do not hang on what the system has.
 struct Library {
     const char* name;    // as in FW_LIBAV_FUNCTIONS
     const char* soname;
@@ -24,6 +26,8 @@ struct Library {
 };
 constexpr Library kLibraries[] = {
     {"avutil", "libavutil.so.57", true},      {"swresample", "libswresample.so.4", false},
+    {"webp", "libwebp.so.7", false},          {"webpmux", "libwebpmux.so.3", false},
+    {"x264", "libx264.so.164", false},        {"vpx", "libvpx.so.7", false},
     {"avcodec", "libavcodec.so.59", true},    {"avformat", "libavformat.so.59", true},
     {"swscale", "libswscale.so.6", true},     {"postproc", "libpostproc.so.56", false},
     {"avfilter", "libavfilter.so.8", false},  {"avdevice", "libavdevice.so.59", false},

@@ -79,6 +79,13 @@ TEST(LibAV, LoadsTheBuiltFolderOnceAndResolvesEveryFunction)
     EXPECT_STREQ(api.av_get_pix_fmt_name(AV_PIX_FMT_YUV420P), "yuv420p");
     EXPECT_GT(api.sws_isSupportedInput(AV_PIX_FMT_YUV420P), 0);
     EXPECT_EQ(fw::libav::errorText(AVERROR_EOF), "End of file");
+    // The animation encoders' libraries come from the folder too.
+    for (const char* soname : {"libwebp.so.7", "libwebpmux.so.3", "libx264.so.164", "libvpx.so.7"}) {
+        void* handle = dlopen((kLibAV + "/" + soname).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(handle, nullptr) << soname << " is not loaded from the folder";
+        if (handle)
+            dlclose(handle);
+    }
 }
 
 // A package carries no LibAV folder: the system's libraries of the same

@@ -95,7 +95,7 @@ TEST_F(EndToEnd, InstallsTheCarriedFilesAndUninstallsThemAgain)
 
     QStringList listed = QString::fromUtf8(readFile(dir + "Uninstall.txt")).split("\r\n");
     ASSERT_EQ(listed.takeLast(), "");
-    EXPECT_EQ(listed.size(), 21);
+    EXPECT_EQ(listed.size(), 25);
     for (const QString& link : listed.filter(".desktop"))
         EXPECT_EQ(desktopFileErrors(link), QString()) << link.toStdString();
     EXPECT_EQ(fw::shell::RegistryStore().values(kKey).size(), 8);

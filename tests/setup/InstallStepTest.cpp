@@ -121,7 +121,7 @@ TEST_F(InstallStep, FreshInstallPlacesListsAndRegistersEverything)
         EXPECT_TRUE(list.endsWith("\r\n"));
         EXPECT_EQ(list.count("\r\n"), list.count('\n')); // every line ends CR LF
         const QStringList lines = listed(dir);
-        EXPECT_EQ(lines.size(), withIcon ? 21 : 20);
+        EXPECT_EQ(lines.size(), withIcon ? 25 : 24);
         EXPECT_EQ(lines, expectedList(dir, withIcon));
         for (const QString& line : lines.mid(1))
             EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();

@@ -32,7 +32,7 @@ protected:
         auto form = wizard::install(app, true);
         ASSERT_EQ(form->currentPage(), form->finishPage);
         installed = QString::fromUtf8(readFile(app + "Uninstall.txt")).split("\r\n", Qt::SkipEmptyParts);
-        ASSERT_EQ(installed.size(), 21);
+        ASSERT_EQ(installed.size(), 25);
         writeFile(app + "notes.txt", "the user's");
         writeFile(group + "mine.desktop", "the user's");
         writeFile(desktop + "holiday.jpg", "the user's");
@@ -78,7 +78,7 @@ protected:
 TEST_F(UninstallStageTwo, RemovesWhatTheInstallationPlacedAndNothingOfTheUsers)
 {
     writeList(installed);
-    EXPECT_EQ(run(), 21 - 1); // every line after the header
+    EXPECT_EQ(run(), 25 - 1); // every line after the header
     EXPECT_EQ(messages(), QStringList{kGoodbye});
     for (const QString& path : installed.mid(1))
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
@@ -229,7 +229,7 @@ TEST_F(UninstallStageTwo, AFolderSwappedForALinkAfterThePlanRemovesNothingBehind
 {
     const QString victims = home + "/victims/";
     const QStringList libraries = QDir(app + "LibAV").entryList(QDir::Files);
-    ASSERT_EQ(libraries.size(), 8);
+    ASSERT_EQ(libraries.size(), 12);
     for (const QString& name : libraries)
         writeFile(victims + name, "precious");
     writeList(installed);
