@@ -63,8 +63,7 @@ TEST(ConvertCommand, WritesTheAnimationsWithTheGifsFramesDelayAndCycle)
             EXPECT_NEAR(d, 0.07, info.timeUnit + 1e-9);
         if (c.plays >= 0)
             EXPECT_EQ(info.plays, c.plays);
-        if (std::string(c.format) != "webp")
-            EXPECT_EQ(counterValues(path, c.width, c.height), (std::vector<int>{50, 55, 60, 65, 70, 75}));
+        EXPECT_EQ(counterValues(path, c.width, c.height), (std::vector<int>{50, 55, 60, 65, 70, 75}));
     }
 }
 

@@ -1,5 +1,6 @@
 // What independent readers find in an animation file: ffprobe and ffmpeg for
-// APNG, MP4 and WebM, webpmux for animated WebP (FFmpeg 5.1 cannot decode it).
+// APNG, MP4 and WebM, webpmux and ImageMagick for animated WebP (FFmpeg 5.1
+// cannot decode it).
 #pragma once
 
 #include "tests/support/RunCommand.h"
@@ -88,11 +89,14 @@ inline AnimationInfo ffprobeInfo(const std::string& path)
 }
 
 // The counter value each decoded frame shows (ten bands, bit 0 on top,
-// white for 1), read from ffmpeg's grey pictures of the file at their own size.
+// white for 1), read from grey pictures of the file at their own size:
+// ImageMagick's whole frames for WebP, ffmpeg's for the rest.
 inline std::vector<int> counterValues(const std::string& path, int width, int height)
 {
-    const std::string grey =
-        runCommand("ffmpeg -v error -i " + quoted(path) + " -fps_mode passthrough -f rawvideo -pix_fmt gray -");
+    const bool webp = path.size() > 5 && path.compare(path.size() - 5, 5, ".webp") == 0;
+    const std::string grey = runCommand(
+        webp ? "convert " + quoted(path) + " -coalesce -depth 8 gray:-"
+             : "ffmpeg -v error -i " + quoted(path) + " -fps_mode passthrough -f rawvideo -pix_fmt gray -");
     std::vector<int> values;
     const size_t frameSize = size_t(width) * size_t(height);
     for (size_t at = 0; frameSize && at + frameSize <= grey.size(); at += frameSize) {

@@ -76,10 +76,7 @@ TEST(AnimationWriter, FramesDurationsSizeAndLoopAsReadersSeeThem)
             EXPECT_NEAR(info.durations[i], kDurationsMs[i] / 1000.0, info.timeUnit + 1e-9) << "frame " << i;
         if (c.plays >= 0)
             EXPECT_EQ(info.plays, c.plays);
-        if (c.format != AnimationFormat::WebP) {
-            const std::vector<int> shown = test::counterValues(path, c.shownWidth, c.shownHeight);
-            EXPECT_EQ(shown, (std::vector<int>{37, 74, 111, 148, 185}));
-        }
+        EXPECT_EQ(test::counterValues(path, c.shownWidth, c.shownHeight), (std::vector<int>{37, 74, 111, 148, 185}));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
                   &c - kCases + 1) << "a temporary file stayed";
     }
