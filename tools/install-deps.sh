@@ -20,6 +20,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
   ffmpeg imagemagick exif libtiff-tools libopenjp2-tools webp
+  # what a browser shows of the animated WebP and APNG
+  chromium
   xvfb xauth xdotool desktop-file-utils time dbus-daemon
   # fuzzing: clang with its libFuzzer and sanitizer runtimes, and its OpenMP header
   clang libclang-rt-14-dev libomp-dev

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -80,6 +81,30 @@ TEST(AnimationWriter, FramesDurationsSizeAndLoopAsReadersSeeThem)
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
                   &c - kCases + 1) << "a temporary file stayed";
     }
+}
+
+// A browser is where these files are looked at: headless Chromium loads the
+// WebP and the APNG as images and reports the size it decoded (0 x 0 when
+// it cannot read one).
+TEST(AnimationWriter, ChromiumShowsWebPAndApngAtTheirNaturalSize)
+{
+    ASSERT_TRUE(librariesLoaded());
+    test::TempDir dir;
+    for (const auto& [format, name] : {std::pair{AnimationFormat::WebP, "a.webp"}, std::pair{AnimationFormat::Apng, "a.png"}}) {
+        imaging::AnimationWriter writer(dir.file(name), format, {});
+        for (int n = 1; n <= 3; ++n)
+            writer.add(counterFrame(n, 67, 51), 100);
+        writer.finish();
+    }
+    std::ofstream(dir.file("page.html"))
+        << "<!doctype html><body><img id=webp src=a.webp><img id=apng src=a.png><script>"
+           "addEventListener('load', () => { for (const i of document.images)"
+           " document.body.append(` ${i.id}=${i.naturalWidth}x${i.naturalHeight}`); });</script>";
+    const std::string dom = test::runCommand(
+        "timeout 60 chromium --headless --no-sandbox --disable-gpu --allow-file-access-from-files --user-data-dir=" +
+        test::quoted(dir.file("profile")) + " --dump-dom " + test::quoted("file://" + dir.file("page.html")));
+    EXPECT_NE(dom.find(" webp=67x51"), std::string::npos) << dom;
+    EXPECT_NE(dom.find(" apng=67x51"), std::string::npos) << dom;
 }
 
 TEST(AnimationWriter, FailedOrUnfinishedWriteLeavesTheOldFile)
