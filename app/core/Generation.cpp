@@ -98,8 +98,13 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     const bool sharedPalette = choices.colorReduction == 0 && !wallLayout;
     std::optional<GifAssembly> gifImage;
     std::optional<SizeFitter> fitter;
+    // Fitting encodes many times over: it keeps the window answering, so
+    // Stop and Close can end it.
     if (gifAnimated && (choices.maxSizeBytes > 0 || estimating_))
-        fitter.emplace(choices, sharedPalette, clip_.imagesPerSecond);
+        fitter.emplace(choices, sharedPalette, clip_.imagesPerSecond, [this] {
+            host_.processPendingMessages();
+            return stopRequested_;
+        });
     else if (gifAnimated)
         gifImage.emplace(choices, chosenLook(choices), sharedPalette, progress);
     std::optional<AnimationOutput> animation;
@@ -224,15 +229,19 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     if (estimating_) {
         if (fitter && !fitter->empty())
             summary.estimate = fitter->estimate(choices.maxSizeBytes);
+        summary.stopped = stopRequested_;
         generationBusy_ = false;
         return summary;
     }
 
-    host_.setWindowEnabled(false);
+    if (gifImage)
+        host_.setWindowEnabled(false);
     if (fitter && summary.skipped == 0 && !fitter->empty()) {
         const std::string name = outputName(nameParts, false, 0, total);
         const SizeFitter::Outcome outcome = fitter->save(name, choices, host_, progress);
-        if (outcome.written) {
+        if (outcome.stopped) {
+            summary.stopped = true;
+        } else if (outcome.written) {
             summary.written.push_back(name);
             summary.fitted = outcome.report;
         } else {

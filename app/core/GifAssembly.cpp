@@ -230,6 +230,8 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     for (int n = 0; (n % 2 == 0 ? even : odd).next(remapped); ++n) {
         host.gaugeValue(n);
         host.waitPumping(10);
+        if (stopCheck_ && stopCheck_())
+            throw EncodeStopped{};
         FrameBitmap& indexed = remapped.indexed;
         keepUnchangedPixels(indexed, remapped.picture, shown);
         shown = indexed;

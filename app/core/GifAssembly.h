@@ -35,6 +35,10 @@ uint16_t frameDelayCentiseconds(OutputChoices& choices, GenerationHost& host, in
 // The look the output choices ask for.
 GifLook chosenLook(const OutputChoices& choices);
 
+// Thrown out of an encode when its stop check asks it to end: a run the user
+// stopped leaves no file (the unfinished one is removed as it unwinds).
+struct EncodeStopped {};
+
 class GifAssembly {
 public:
     // `progress`, when set, gets the engine's (stage, percent) while the
@@ -46,6 +50,9 @@ public:
     // the shared palette and kept in the strip, or straight into the image.
     void add(const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host, int shownFor = 1);
     bool empty() const { return appended_ == 0 && strip_.empty(); }
+    // Asked between frames while the image is written; true ends the write
+    // by throwing EncodeStopped.
+    void setStopCheck(std::function<bool()> stopCheck) { stopCheck_ = std::move(stopCheck); }
 
     // Writes the animation to the stream, frames streamed as they are
     // finished for the shared palette.
@@ -70,6 +77,7 @@ private:
     PlayOrder order_;
     bool spooled_;  // frames wait in the strip: for the shared palette, or to be played in another order
     std::function<void(int, int)> progress_;
+    std::function<bool()> stopCheck_;
     int appended_ = 0;
     std::optional<imaging::Quantizer> palette_;
     FrameSpool strip_;

@@ -165,6 +165,13 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
     }
     if (const auto lossless = valueIn(*lines, QStringLiteral("WebPLossless")))
         settings.webpLossless = *lossless == QStringLiteral("1");
+    if (const auto limit = valueIn(*lines, QStringLiteral("FitUnder")))
+        settings.fitUnder = limit->toStdString();
+    if (const auto lossy = valueIn(*lines, QStringLiteral("Lossy"))) {
+        bool whole = false;
+        const int strength = lossy->toInt(&whole);
+        settings.lossy = whole && strength >= 0 && strength <= 200 ? strength : 0;
+    }
     return settings;
 }
 
@@ -183,6 +190,12 @@ std::string writeOutputSettings(const SetupIniPlaces& places, const OutputSettin
     setValue(lines, QStringLiteral("Crop"), QString::fromStdString(cropText(settings.crop)));
     setValue(lines, QStringLiteral("WebPQuality"), QString::number(settings.webpQuality));
     setValue(lines, QStringLiteral("WebPLossless"), settings.webpLossless ? QStringLiteral("1") : QStringLiteral("0"));
+    // The size settings join the file only once used, so a file of a user
+    // who never sets them keeps its three keys.
+    if (!settings.fitUnder.empty() || valueIn(lines, QStringLiteral("FitUnder")))
+        setValue(lines, QStringLiteral("FitUnder"), QString::fromStdString(settings.fitUnder));
+    if (settings.lossy != 0 || valueIn(lines, QStringLiteral("Lossy")))
+        setValue(lines, QStringLiteral("Lossy"), QString::number(settings.lossy));
     if (!userFirst && writeWhole(places.programCopy, lines))
         return places.programCopy;
     if (places.userCopy.empty())

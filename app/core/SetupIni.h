@@ -24,6 +24,8 @@ struct OutputSettings {
     CropRect crop;                   // "Crop": "WxH+X+Y", empty for none
     int webpQuality = 75;            // "WebPQuality": the animated WebP's, 0 to 100
     bool webpLossless = false;       // "WebPLossless": "1" for a lossless animated WebP
+    std::string fitUnder;            // "FitUnder": the animated GIF's size limit as typed; empty: none
+    int lossy = 0;                   // "Lossy": the animated GIF's lossy strength, 0 to 200
 
     bool toFolder() const { return outputOption != "0"; }
 };

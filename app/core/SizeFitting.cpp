@@ -199,9 +199,20 @@ std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLo
     return text;
 }
 
-SizeFitter::SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond)
-    : choices_(choices), sharedPalette_(sharedPalette), imagesPerSecond_(imagesPerSecond), frames_(kFitMemoryBudget)
+SizeFitter::SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond,
+                       std::function<bool()> stopCheck)
+    : choices_(choices),
+      sharedPalette_(sharedPalette),
+      imagesPerSecond_(imagesPerSecond),
+      stopCheck_(std::move(stopCheck)),
+      frames_(kFitMemoryBudget)
 {
+}
+
+void SizeFitter::checkStop() const
+{
+    if (stopCheck_ && stopCheck_())
+        throw EncodeStopped{};
 }
 
 void SizeFitter::add(const FrameBitmap& picture)
@@ -230,6 +241,7 @@ void SizeFitter::encode(GifAssembly& gif, const FitNotch& notch, const std::vect
 {
     FrameBitmap picture;
     for (size_t k = 0; k < frames.size(); ++k) {
+        checkStop();
         frames_.read(frames[k], picture);
         if (picture.width() != notch.width || picture.height() != notch.height)
             picture = resample(picture, notch.width, notch.height, ResampleFilter::BSpline);
@@ -245,6 +257,7 @@ std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vecto
     QuietHost quiet;
     OutputChoices choices = choices_;
     GifAssembly gif(choices, notch.look, sharedPalette_);
+    gif.setStopCheck(stopCheck_);
     encode(gif, notch, frames, choices, quiet);
     gif::TMemoryStream stream;
     gif.write(stream, choices, quiet);
@@ -308,15 +321,32 @@ size_t SizeFitter::firstFitting(size_t from, double ratio, uint64_t limit)
 
 std::string SizeFitter::estimate(uint64_t limit)
 {
-    if (limit == 0)
-        return "Estimated size: " + sizeText(predictedSize(0));
-    const size_t notch = firstFitting(0, 1.0, limit);
-    return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
-           notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
+    try {
+        if (limit == 0)
+            return "Estimated size: " + sizeText(predictedSize(0));
+        const size_t notch = firstFitting(0, 1.0, limit);
+        return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
+               notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
+    } catch (const EncodeStopped&) {
+        return {};
+    }
 }
 
 SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& choices, GenerationHost& host,
                                      const std::function<void(int, int)>& progress)
+{
+    try {
+        return fit(path, choices, host, progress);
+    } catch (const EncodeStopped&) {
+        // The unfinished file went as the encode unwound; any earlier file is untouched.
+        Outcome stopped;
+        stopped.stopped = true;
+        return stopped;
+    }
+}
+
+SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
+                                    const std::function<void(int, int)>& progress)
 {
     const uint64_t limit = choices.maxSizeBytes;
     const GifLook chosen = chosenLook(choices_);
@@ -329,6 +359,7 @@ SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& cho
         const FitNotch& n = ladder_[notch];
         const bool cheapest = notch + 1 == ladder_.size();
         GifAssembly gif(choices, n.look, sharedPalette_, progress);
+        gif.setStopCheck(stopCheck_);
         encode(gif, n, keptFrames(n), choices, host);
         uint64_t size = 0;
         std::string why;

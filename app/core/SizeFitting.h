@@ -48,7 +48,10 @@ std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLo
 // The processed frames of a run, encoded at the notches of the ladder.
 class SizeFitter {
 public:
-    SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond);
+    // `stopCheck`, asked between frames of every encode, ends the fitting
+    // when it returns true: nothing is estimated or written then.
+    SizeFitter(const OutputChoices& choices, bool sharedPalette, double imagesPerSecond,
+               std::function<bool()> stopCheck = {});
 
     void add(const FrameBitmap& picture);
     bool empty() const { return frames_.empty(); }
@@ -59,13 +62,15 @@ public:
     uint64_t predictedSize(size_t notch);
 
     // "Estimated size: 1.93 MB" and, under a limit, the settings the
-    // predictions say fit ("Estimated size under 2 MB: 1.93 MB, 400 x 225, ...").
+    // predictions say fit ("Estimated size under 2 MB: 1.93 MB, 400 x 225, ...");
+    // empty when stopped.
     std::string estimate(uint64_t limit);
 
     struct Outcome {
         bool written = false;
         bool writeError = false;  // the file could not be written: report says why
         std::string report;  // what was chosen, or why nothing was written
+        bool stopped = false;  // the stop check ended it: nothing was written
     };
     // Writes the best notch whose file is at most choices.maxSizeBytes; when
     // even the cheapest is larger, writes it only if the host's question is
@@ -74,10 +79,13 @@ public:
                  const std::function<void(int, int)>& progress);
 
 private:
+    Outcome fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
+                const std::function<void(int, int)>& progress);
     std::vector<uint8_t> encoded(const FitNotch& notch, const std::vector<size_t>& frames);
     void encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames, OutputChoices& choices,
                 GenerationHost& host);
     std::vector<size_t> keptFrames(const FitNotch& notch) const;
+    void checkStop() const;
     // The first notch from `from` on whose prediction, scaled by `ratio`, is
     // within the limit; the last notch when none is.
     size_t firstFitting(size_t from, double ratio, uint64_t limit);
@@ -85,6 +93,7 @@ private:
     OutputChoices choices_;
     bool sharedPalette_;
     double imagesPerSecond_;
+    std::function<bool()> stopCheck_;
     FrameSpool frames_;
     std::vector<FitNotch> ladder_;
     std::map<size_t, uint64_t> predicted_;

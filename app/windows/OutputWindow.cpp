@@ -3,6 +3,7 @@
 #include "app/core/DelayText.h"
 #include "app/core/FailureReport.h"
 #include "app/core/Generation.h"
+#include "app/core/GifEstimateJob.h"
 #include "app/core/ProgramFolder.h"
 #include "app/windows/MainWindow.h"
 #include "app/windows/FormatAvailability.h"
@@ -251,9 +252,10 @@ void OutputWindow::buildDestination()
 void OutputWindow::buildFormatGroups()
 {
     gifGroup = makeGroup(this, "gifGroup");
-    colourReductionCombo = makeList(gifGroup, "colourReductionCombo", {12, 24, 180, 22}, itemList(kColorReductionItems), 0);
+    colourReductionCombo = makeList(gifGroup, "colourReductionCombo", {12, 20, 180, 22}, itemList(kColorReductionItems), 0);
     connect(colourReductionCombo, &QComboBox::activated, this, &OutputWindow::onDelayPresetChosen);
-    ditherCheck = makeCheck(gifGroup, "ditherCheck", QStringLiteral("Dither Color"), 12, 58, true);
+    ditherCheck = makeCheck(gifGroup, "ditherCheck", QStringLiteral("Dither Color"), 12, 47, true);
+    buildFitting();
 
     jpegGroup = makeGroup(this, "jpegGroup");
     jpegQualitySlider = makeQualityScale(jpegGroup, "jpegQualitySlider", 1, 100, 80, jpegQualityLabel);
@@ -334,6 +336,8 @@ void OutputWindow::loadSettingsOnShow()
     formatCombo->setCurrentIndex(settings.outputFormat);
     showPlayOrder(settings.play);
     markUnavailableFormats(*formatCombo);
+    fitUnderCombo->setCurrentText(QString::fromStdString(settings.fitUnder));
+    lossySpin->setValue(settings.lossy);
     applyDestinationRule();
 }
 
@@ -462,6 +466,8 @@ OutputChoices OutputWindow::outputChoices() const
     c.format = OutputFormat(std::clamp(formatCombo->currentIndex(), 0, int(kOutputFormatItems.size()) - 1));
     c.colorReduction = std::max(0, colourReductionCombo->currentIndex());
     c.dither = ditherCheck->isChecked();
+    c.lossy = lossySpin->value();
+    c.maxSizeBytes = fitUnderBytes().value_or(0);
     c.delayText = delayEdit->text().toStdString();
     c.cycle = std::max(0, cycleCombo->currentIndex());
     c.loopSetting = loopSetting;
@@ -500,7 +506,10 @@ void OutputWindow::onGenerateClicked()
         generator_->requestStop();
         return;
     }
+    if (!fitUnderReadable())
+        return;
     if (decoder_ && clip_ && frames_) {
+        stopSizeEstimate();
         sure_result = sure_yesall = sure_cancel = 0;
         sure_mode = 0;
         OutputWindowHost host(this, progressGauge);
@@ -522,6 +531,7 @@ void OutputWindow::onGenerateClicked()
         const GenerationSummary summary = generator.generateOutput(choices);
         QApplication::restoreOverrideCursor();
         generator_ = nullptr;
+        showFittedSummary(summary);
         showFailures(summary);
     }
     saveSettings();
@@ -540,6 +550,8 @@ void OutputWindow::saveSettings()
     }
     settings.webpQuality = webpQualitySlider->value();
     settings.webpLossless = webpLosslessCheck->isChecked();
+    settings.fitUnder = fitUnderCombo->currentText().trimmed().toStdString();
+    settings.lossy = lossySpin->value();
     settingsWritten_ = writeOutputSettings(settingsPlaces_, settings);
     if (!settingsWritten_.empty() || settingsWarned_)
         return;
@@ -583,6 +595,7 @@ void OutputWindow::closeEvent(QCloseEvent* event)
         return;
     }
     previewTimer.stop();
+    stopSizeEstimate();
     BorderlessDialog::closeEvent(event);
 }
 
@@ -593,6 +606,7 @@ void OutputWindow::reject()
         return;
     }
     previewTimer.stop();
+    stopSizeEstimate();
     BorderlessDialog::reject();
 }
 

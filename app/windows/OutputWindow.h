@@ -17,15 +17,19 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace fw {
 
 class OutputGenerator;
+class GifEstimateJob;
 struct GenerationSummary;
 class FfmpegDecoder;
 struct ClipState;
@@ -109,6 +113,11 @@ public:
     QGroupBox* gifGroup;
     QComboBox* colourReductionCombo;
     QCheckBox* ditherCheck;
+    QSpinBox* lossySpin;
+    QLabel* fitUnderLabel;
+    QComboBox* fitUnderCombo;  // the size limit as typed or chosen; empty for none
+    QLabel* gifSizeLabel;      // the estimate, or what fitting chose
+    QTimer estimateTimer;      // lets typing settle before an estimate starts
     QGroupBox* jpegGroup;
     QSlider* jpegQualitySlider;
     QLabel* jpegQualityLabel;
@@ -166,6 +175,8 @@ public:
     void onIcoColourPressed();
     void onGenerateClicked();
     void onCloseClicked();
+    void onGifSizeSettingChanged();
+    void onEstimateDue();
 
     void paintStrip(QPainter& painter);
     void refreshStrip(bool toEnd);
@@ -211,6 +222,14 @@ private:
     void setPlaying(bool playing);
     void showFailures(const GenerationSummary& summary);
     void saveSettings();
+    // The size settings (OutputWindowFitting.cpp).
+    void buildFitting();
+    std::optional<uint64_t> fitUnderBytes() const;  // 0 for no limit; none when unreadable
+    bool fitUnderReadable();                        // false, after saying so, when the limit is no size
+    void scheduleSizeEstimate();
+    void stopSizeEstimate();
+    void showGifSizeText(const QString& text);
+    void showFittedSummary(const GenerationSummary& summary);
 
     FfmpegDecoder* decoder_ = nullptr;
     ClipState* clip_ = nullptr;
@@ -223,6 +242,8 @@ private:
     std::array<QGroupBox*, 7> groups_{};
     int64_t previewShown_ = -1;  // the record the preview shows
     double endPauseSeconds_ = 0;  // the end pause field's last good value
+    std::unique_ptr<GifEstimateJob> estimateJob_;
+    int estimateRound_ = 0;  // counts estimates asked for; only the latest is shown
 };
 
 extern OutputWindow* outputWindow;

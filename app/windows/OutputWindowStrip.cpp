@@ -100,7 +100,11 @@ void OutputWindow::buildStrip()
     connect(&previewTimer, &QTimer::timeout, this, &OutputWindow::onPreviewTick);
 }
 
-void OutputWindow::stopPreview() { previewTimer.stop(); }
+void OutputWindow::stopPreview()
+{
+    previewTimer.stop();
+    stopSizeEstimate();
+}
 
 void OutputWindow::prepareAfterGrab()
 {
@@ -127,6 +131,7 @@ void OutputWindow::paintStrip(QPainter& painter)
 
 void OutputWindow::refreshStrip(bool toEnd)
 {
+    scheduleSizeEstimate();
     const int shown = frames_ ? frames_->shownFrameCount : 0;
     stripBox->resize(kThumbnailWidth * shown, kStripHeight);
     frameCountLabel->setText(QStringLiteral("Total %1 frames.").arg(shown));

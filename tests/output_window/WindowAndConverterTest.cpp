@@ -25,6 +25,12 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
              choose(w.cycleCombo, 1);  // "5 Times"
          },
          "--colors netscape216 --no-dither --delay 0.05 --cycle 5"},
+        {"animated GIF fitted under a limit",
+         [](OutputWindow& w, ClipState&) {
+             w.fitUnderCombo->setCurrentText("60 KB");
+             w.lossySpin->setValue(20);
+         },
+         "--max-size 60K --lossy 20"},
         {"JPEG",
          [](OutputWindow& w, ClipState&) {
              choose(w.formatCombo, 2);
@@ -104,5 +110,9 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
                 << c.name << ": " << name;
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(g.dir.file("converter")), {}), std::ssize(written)) << c.name;
+        // What fitting chose is told alike.
+        const QString shown = w.gifSizeLabel->toolTip();
+        EXPECT_EQ(shown.startsWith("Fitted") ? shown.toStdString() : std::string(), run.lineStarting("Fitted under"))
+            << c.name;
     }
 }

@@ -7,6 +7,9 @@
 #include "app/windows/OutputWindow.h"
 #include "app/windows/Startup.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace fw::shots {
 namespace {
 
@@ -34,6 +37,22 @@ const bool added = [] {
     add(QStringLiteral("output-window-jpeg"), [] { return outputWindowShot(2); });
     add(QStringLiteral("output-window-icon"), [] { return outputWindowShot(8); });
     add(QStringLiteral("output-window-webp"), [] { return outputWindowShot(int(OutputFormat::WebP)); });
+    // A size limit with its estimate, once the estimate is in.
+    add(QStringLiteral("output-window-gif-fit"), [] {
+        ensureWindows();
+        outputWindowShot(0);
+        outputWindow->show();
+        outputWindow->fitUnderCombo->setCurrentText(QStringLiteral("60 KB"));
+        outputWindow->lossySpin->setValue(20);
+        QElapsedTimer waited;
+        waited.start();
+        while (!outputWindow->gifSizeLabel->text().startsWith(QStringLiteral("Estimated size under")) &&
+               waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QImage image = render(outputWindow);
+        outputWindow->hide();
+        return image;
+    });
     // The longest items of the cycle and colour lists.
     add(QStringLiteral("output-window-long-items"), [] {
         ensureWindows();

@@ -15,6 +15,17 @@ struct ConverterRun {
     std::string output;  // standard output and error together
 
     bool endedByItself() const { return status >= 0 && status < 124; }
+    // The first line of the output that starts with `start`; empty when none does.
+    std::string lineStarting(const std::string& start) const
+    {
+        for (size_t at = 0; at < output.size(); at = output.find('\n', at) + 1) {
+            if (output.compare(at, start.size(), start) == 0)
+                return output.substr(at, output.find('\n', at) - at);
+            if (output.find('\n', at) == std::string::npos)
+                break;
+        }
+        return {};
+    }
 };
 
 // `framewright-cli ARGUMENTS` (already quoted for the shell) within two minutes,
