@@ -65,8 +65,9 @@ TEST_F(OutputWindowTest, TheSizeEstimateFollowsTheSettingsAndAgreesWithTheConver
         const bool changed = w.fitUnderCombo->currentText() != QLatin1String(c.limit) || w.lossySpin->value() != c.lossy;
         setFitUnder(w, QString::fromLatin1(c.limit));
         w.lossySpin->setValue(c.lossy);
-        if (changed)
+        if (changed) {
             EXPECT_EQ(sizeLine(w), "Estimating size...") << "a change makes the shown estimate stale";
+        }
         ASSERT_TRUE(waitForSizeLine(w, c.shown)) << sizeLine(w);
         const ConverterRun dry = runConverter(g.converterArguments() + "--dry-run " + c.converterOptions);
         ASSERT_EQ(dry.status, 0) << dry.output;

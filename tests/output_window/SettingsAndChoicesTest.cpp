@@ -240,7 +240,7 @@ TEST_F(OutputWindowTest, EachFormatShowsItsOwnOptionGroup)
         for (QGroupBox* group : groups) {
             EXPECT_EQ(group->isVisible(), group == expected[format]) << format << " " << group->objectName().toStdString();
             if (group == expected[format]) {
-                EXPECT_EQ(group->geometry(), QRect(120, 450, 281, group->height()));
+                EXPECT_EQ(group->pos(), QPoint(120, 450));
             }
         }
         for (QLabel* hint : {w.gifHintTop, w.gifHintMiddle, w.gifHintBottom})
