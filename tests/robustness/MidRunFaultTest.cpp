@@ -79,13 +79,17 @@ TEST(MidRunFault, TheDiskFillingWhileTheGifIsWrittenKeepsTheOldGif)
     EXPECT_EQ(std::string(old.begin(), old.end()), "the GIF of an earlier run");
 }
 
-TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
+namespace {
+
+// Runs the converter with `options` into `out`, and presses Ctrl-C once
+// `finishedBefore` files of the extension `finished` are complete and the next
+// is being written: its ".part" file has appeared and not yet been moved to
+// its name. Fails the test when that moment never comes or the run ended by itself.
+void interruptWhileWriting(const std::vector<std::string>& options, const fs::path& out, const std::string& finished,
+                           int finishedBefore)
 {
-    TempDir dir;
-    const fs::path out = dir.path() / "out";
-    // Many large stills: the run lasts long enough to be interrupted in the middle.
-    const std::vector<std::string> args = {kCli, "convert", kClip, "--format", "bmp", "--ips", "25",
-                                           "--width", "480", "--yes", "--quiet", "--out-dir", out.string()};
+    std::vector<std::string> args = {kCli, "convert", kClip, "--yes", "--quiet", "--out-dir", out.string()};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -98,12 +102,10 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), nullptr, nullptr, argv.data(), environ), 0);
 
-    // Interrupt once a few stills are finished and the next is being written: its
-    // ".part" file has appeared and not yet been moved to its name.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    int finished = 0;
+    int done = 0;
     std::string writing;
-    while (!(finished >= 3 && !writing.empty()) && std::chrono::steady_clock::now() < deadline) {
+    while (!(done >= finishedBefore && !writing.empty()) && std::chrono::steady_clock::now() < deadline) {
         pollfd ready{watch, POLLIN, 0};
         if (poll(&ready, 1, 1000) <= 0)
             continue;
@@ -114,21 +116,31 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
             const std::string name = event->len ? event->name : "";
             if ((event->mask & IN_CREATE) && name.find(".part") != std::string::npos)
                 writing = name;
-            else if ((event->mask & IN_MOVED_TO) && name.ends_with(".bmp")) {
-                ++finished;
+            else if ((event->mask & IN_MOVED_TO) && name.ends_with(finished)) {
+                ++done;
                 writing.clear();
             }
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
     close(watch);
-    ASSERT_GE(finished, 3) << "the converter wrote too little";
-    ASSERT_FALSE(writing.empty()) << "no still begun after the third";
+    EXPECT_GE(done, finishedBefore) << "the converter wrote too little";
+    EXPECT_FALSE(writing.empty()) << "no file begun after the " << finishedBefore << " finished";
     ASSERT_EQ(kill(pid, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the interrupt";
     EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+}  // namespace
+
+TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
+{
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    // Many large stills: the run lasts long enough to be interrupted in the middle.
+    ASSERT_NO_FATAL_FAILURE(interruptWhileWriting({"--format", "bmp", "--ips", "25", "--width", "480"}, out, ".bmp", 3));
 
     // Only whole stills: each as long as its header says, and read whole by ImageMagick.
     const std::vector<std::string> left = namesIn(out);
@@ -143,4 +155,14 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
         EXPECT_EQ(bmp.size(), 54u + 480u * 360u * 3u);
         EXPECT_EQ(runCommand("identify -format '%w %h' " + quoted((out / name).string())), "480 360");
     }
+}
+
+// Fitting under a limit encodes the GIF again and again: Ctrl-C during its
+// first full encode leaves no file at all.
+TEST(MidRunFault, CtrlCWhileFittingTheGifUnderALimitLeavesNoFile)
+{
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    ASSERT_NO_FATAL_FAILURE(interruptWhileWriting({"--ips", "25", "--max-size", "1M"}, out, ".gif", 0));
+    EXPECT_EQ(namesIn(out), std::vector<std::string>{});
 }
