@@ -70,6 +70,15 @@ std::optional<QString> valueIn(const QStringList& lines, const QString& key)
     return std::nullopt;
 }
 
+// The key's whole number from `low` to `high`; `low` when missing or anything else.
+int wholeNumberIn(const QStringList& lines, const QString& key, int low, int high, std::optional<int> fallback = {})
+{
+    const std::optional<QString> text = valueIn(lines, key);
+    bool whole = false;
+    const int number = text ? text->toInt(&whole) : low;
+    return whole && number >= low && number <= high ? number : fallback.value_or(low);
+}
+
 // Sets key=value in [Setup], adding the section or the key when missing.
 void setValue(QStringList& lines, const QString& key, const QString& value)
 {
@@ -144,11 +153,7 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
         settings.outputDir = dir->toStdString();
     if (const auto option = valueIn(*lines, QStringLiteral("OutputOption")))
         settings.outputOption = option->toStdString();
-    if (const auto format = valueIn(*lines, QStringLiteral("OutputFormat"))) {
-        bool whole = false;
-        const int item = format->toInt(&whole);
-        settings.outputFormat = whole && item >= 0 && item < int(kOutputFormatItems.size()) ? item : 0;
-    }
+    settings.outputFormat = wholeNumberIn(*lines, QStringLiteral("OutputFormat"), 0, int(kOutputFormatItems.size()) - 1);
     // A value that cannot be read leaves its default: a bad file loses nothing else.
     const auto text = [&](const char* key) { return valueIn(*lines, QLatin1String(key)).value_or(QString()).toStdString(); };
     settings.speed = parseSpeed(text("Speed")).value_or(1);
@@ -157,21 +162,12 @@ OutputSettings readOutputSettings(const SetupIniPlaces& places)
     settings.play.endPauseSeconds = parseEndPause(text("EndPause")).value_or(0);
     if (const auto crop = parseCropText(text("Crop")); crop && cropProblem(*crop, INT32_MAX, INT32_MAX).empty())
         settings.crop = *crop;
-    if (const auto quality = valueIn(*lines, QStringLiteral("WebPQuality"))) {
-        bool whole = false;
-        const int value = quality->toInt(&whole);
-        if (whole && value >= 0 && value <= 100)
-            settings.webpQuality = value;
-    }
+    settings.webpQuality = wholeNumberIn(*lines, QStringLiteral("WebPQuality"), 0, 100, settings.webpQuality);
     if (const auto lossless = valueIn(*lines, QStringLiteral("WebPLossless")))
         settings.webpLossless = *lossless == QStringLiteral("1");
     if (const auto limit = valueIn(*lines, QStringLiteral("FitUnder")))
         settings.fitUnder = limit->toStdString();
-    if (const auto lossy = valueIn(*lines, QStringLiteral("Lossy"))) {
-        bool whole = false;
-        const int strength = lossy->toInt(&whole);
-        settings.lossy = whole && strength >= 0 && strength <= 200 ? strength : 0;
-    }
+    settings.lossy = wholeNumberIn(*lines, QStringLiteral("Lossy"), 0, 200);
     return settings;
 }
 
