@@ -371,7 +371,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
             if (!cheapest)
                 return false;
             return host.ask(0,
-                            "The GIF cannot be made smaller than " + sizeText(bytes) + ", over the limit of " +
+                            "The GIF cannot be made smaller than " + sizeText(bytes) + ",\rover the limit of " +
                                 sizeText(limit) + ".\rWrite it anyway?",
                             "")
                 .result;

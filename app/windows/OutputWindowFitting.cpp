@@ -153,8 +153,8 @@ void OutputWindow::showFittedSummary(const GenerationSummary& summary)
 {
     if (!summary.fitted.empty())
         showGifSizeText(QString::fromStdString(summary.fitted));
-    else if (!summary.stopped)
-        scheduleSizeEstimate();
+    else if (gifSizeLabel->text() == QLatin1String(kEstimatingText))
+        scheduleSizeEstimate();  // the run stopped the estimate before it was done
 }
 
 }  // namespace fw

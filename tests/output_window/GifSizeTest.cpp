@@ -99,7 +99,7 @@ TEST_F(OutputWindowTest, ALimitNoSettingMeetsWritesOnlyWhatTheUserAccepts)
         click(w.generateButton);
         ASSERT_FALSE(questions.texts.empty());
         EXPECT_TRUE(questions.texts[0].starts_with("The GIF cannot be made smaller than ")) << questions.texts[0];
-        EXPECT_NE(questions.texts[0].find(", over the limit of 1 KB.\rWrite it anyway?"), std::string::npos);
+        EXPECT_NE(questions.texts[0].find(",\rover the limit of 1 KB.\rWrite it anyway?"), std::string::npos);
         const std::string gif = g.dir.file("sample.gif");
         if (accepted) {
             ASSERT_TRUE(fs::exists(gif));

@@ -125,6 +125,11 @@ const bool added = [] {
     add(QStringLiteral("message-overwrite"), [] {
         return messageBoxShot(2, QStringLiteral("  The file already exists:\r  clip_0001.gif\r  Do you want to overwrite it?"));
     });
+    // The longest question of fitting a GIF under a size limit.
+    add(QStringLiteral("message-over-the-limit"), [] {
+        return messageBoxShot(0, QStringLiteral("The GIF cannot be made smaller than 123.45 KB,\rover the limit of 100 KB.\r"
+                                                "Write it anyway?"));
+    });
     add(QStringLiteral("effects-art"), [] {
         // The effects chooser's artwork, laid out as that window places it:
         // buttons 192 x 40 at x 8 from y 36, one of them hovered.
