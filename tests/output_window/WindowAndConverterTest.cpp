@@ -81,6 +81,8 @@ TEST_F(OutputWindowTest, WritesTheSameBytesAsTheConverterForTheSameChoices)
          "--format png --reverse"},
     };
     for (const Case& c : cases) {
+        // Each case from the defaults: a window keeps its settings (the size limit too) for the next.
+        fs::remove(appDir + "Setup.ini");
         GrabbedClip g("sample.mp4", "sample.mp4", 1, 3, 4);
         ASSERT_TRUE(g.opened);
         g.clip.outputWidth = 240;
