@@ -70,7 +70,7 @@ std::optional<QString> valueIn(const QStringList& lines, const QString& key)
     return std::nullopt;
 }
 
-// The key's whole number from `low` to `high`; `low` when missing or anything else.
+// The key's whole number from `low` to `high`; `fallback` (else `low`) when missing or anything else.
 int wholeNumberIn(const QStringList& lines, const QString& key, int low, int high, std::optional<int> fallback = {})
 {
     const std::optional<QString> text = valueIn(lines, key);
