@@ -198,6 +198,8 @@ int convertOne(const ConvertRequest& r, const std::string& input)
         std::printf("%s\n", summary.fitted.c_str());
     for (const std::string& failure : summary.failures)
         std::fprintf(stderr, "%s\n", failure.c_str());
+    if (!summary.clipEnded.empty())
+        std::fprintf(stderr, "%s\n", summary.clipEnded.c_str());
     if (!summary.started || !host.notices().empty() || !summary.failures.empty())
         return 1;
     if (summary.written.empty()) {

@@ -36,6 +36,7 @@ bool DecodeAheadFeed::produce(Step& step)
         return false;
     step.record = record_;
     step.found = range_.moveTo(record_);
+    step.clipEndUs = range_.clipEndUs();
     if (step.found) {
         try {
             range_.processed(record_, step.picture);
@@ -53,6 +54,7 @@ bool DecodeAheadFeed::moveTo(int64_t record)
     // The run asks for the records produced, in the same order.
     if (!steps_->next(current_) || current_.record != record)
         return false;
+    endUs_ = current_.clipEndUs;
     return current_.found;
 }
 

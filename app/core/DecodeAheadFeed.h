@@ -23,12 +23,14 @@ public:
 
     bool moveTo(int64_t record) override;
     void processed(int64_t record, FrameBitmap& out) override;
+    int64_t clipEndUs() const override { return endUs_; }
 
 private:
     // One record of the run: whether the clip had its frame, and the picture.
     struct Step {
         int64_t record = -1;
         bool found = false;
+        int64_t clipEndUs = -1;  // where the clip ended, when it had no frame for the record
         FrameBitmap picture;
         std::exception_ptr error;  // processing the picture failed
     };
@@ -41,6 +43,7 @@ private:
     int64_t record_ = 0;
     int produced_ = 0;
     bool finished_ = false;
+    int64_t endUs_ = -1;
     Step current_;
     mutable std::optional<AheadQueue<Step>> steps_;  // last: its thread reads everything above
 };

@@ -38,8 +38,11 @@ bool RangeFeed::moveTo(int64_t record)
     // more often than the clip has frames.
     while (!current_ || !rule_.takes(currentUs_, record)) {
         current_ = decoder_.DecodeNextFrame();
-        if (!current_)
+        if (!current_) {
+            // Nothing decoded after the seek: the clip ended before its target.
+            endUs_ = currentUs_ < 0 ? rule_.dueUs(record) : currentUs_ + std::llround(1e6 / clip_.samplingRate());
             return false;
+        }
         currentUs_ = times_->next(decoder_.FramePtsUs());
     }
     return true;

@@ -28,6 +28,9 @@ public:
     virtual bool moveTo(int64_t record) = 0;
     // The current frame, which is record `record`, processed.
     virtual void processed(int64_t record, FrameBitmap& out) = 0;
+    // Where the clip's last frame ends, once moveTo() found no frame because
+    // the clip ended; -1 otherwise.
+    virtual int64_t clipEndUs() const { return -1; }
 };
 
 // Decodes the clip by the sampling rule, but only from the first record a
@@ -37,13 +40,15 @@ public:
     RangeFeed(FfmpegDecoder& decoder, const ClipState& clip);
     bool moveTo(int64_t record) override;
     void processed(int64_t record, FrameBitmap& out) override;
+    int64_t clipEndUs() const override { return endUs_; }
 
 private:
     FfmpegDecoder& decoder_;
     const ClipState& clip_;
     SamplingRule rule_;
     std::optional<FrameTimes> times_;  // set once reading has started
-    int64_t currentUs_ = 0;
+    int64_t currentUs_ = -1;
+    int64_t endUs_ = -1;
     bool current_ = false;  // a frame is decoded
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace fw {
 namespace {
@@ -20,6 +21,8 @@ void markRange(FrameList& list, const SamplingRule& rule)
     list.listFloorIndex = 0;
     list.rangeFirstIndex = rule.rangeFirstIndex();
     list.shownFrameCount = 0;
+    list.clipEndUs = -1;
+    list.imagesMissing = 0;
     for (int64_t i = 0; i < count; ++i) {
         FrameRecord& r = list.records[size_t(i)];
         r.inRange = i >= list.rangeFirstIndex && i <= list.rangeLastIndex;
@@ -48,10 +51,15 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
     if (progress)
         progress(0, maximum);
     int64_t n = 0;  // frames decoded since the seek
+    int64_t lastUs = -1;
+    bool ended = false;
     while (!list.grabCancelled && list.count() <= rule.lastRecord()) {
-        if (!decoder.DecodeNextFrame())
-            break;  // the end of the file, or a frame that cannot be decoded
+        if (!decoder.DecodeNextFrame()) {
+            ended = true;  // the end of the file, or a frame that cannot be decoded
+            break;
+        }
         const int64_t at = times.next(decoder.FramePtsUs());
+        lastUs = at;
         // A frame can be the image of several records where the clip has
         // fewer frames than images (a variable rate slowing down).
         for (bool drawn = false; list.count() <= rule.lastRecord() && rule.takes(at, list.count());) {
@@ -73,6 +81,13 @@ bool grabFrames(VideoSource& source, FrameList& list, int stripHeight, const Gra
         processPendingMessages();
     }
     markRange(list, rule);
+    // A file cut short (its header still promising the whole clip) ends
+    // before the range does: the run tells how much of the range it held.
+    const int64_t lastDue = rule.rangeLastIndex(INT64_MAX);
+    if (ended && list.count() <= lastDue) {
+        list.clipEndUs = lastUs < 0 ? rule.seekTargetUs() : lastUs + std::llround(1e6 / clip.samplingRate());
+        list.imagesMissing = int32_t(lastDue - std::max(list.count(), rule.rangeFirstIndex()) + 1);
+    }
     return !list.grabCancelled;
 }
 

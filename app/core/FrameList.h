@@ -32,6 +32,10 @@ struct FrameList {
     int64_t listCeilingIndex = -1;
     int32_t shownFrameCount = 0;
     bool grabCancelled = false;
+    // Set when the clip ended before the range's last image was due: where
+    // its last frame ends, and how many images of the range it lacks.
+    int64_t clipEndUs = -1;
+    int32_t imagesMissing = 0;
 
     int64_t count() const { return int64_t(records.size()); }
     // Empties the list (the state stays for the next grab to set).

@@ -14,6 +14,7 @@
 #include "gif/GIFTypes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -52,6 +53,14 @@ bool failsEveryLaterFile(const std::string& message)
         if (message.find(reason) != std::string::npos)
             return true;
     return false;
+}
+
+// "The video ends at 4.5 s: 5 of 11 images written."
+std::string clipEndedText(int64_t endUs, int held, int due)
+{
+    const int64_t tenths = std::llround(double(std::max<int64_t>(endUs, 0)) / 1e5);
+    return "The video ends at " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s: " +
+           std::to_string(held) + " of " + std::to_string(due) + " images written.";
 }
 }  // namespace
 
@@ -142,15 +151,20 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     StillWriter stills;
     FrameBitmap picture;
     int u = 0;
-    bool writeFailed = false;
+    int held = 0;             // in-range records the clip had a frame for
+    bool clipRanOut = false;  // the feed found no frame: the clip ended
+    bool cutShort = false;    // the run ended before the clip did (cancel, failed write, full wall)
     for (int64_t record = 0; record < int64_t(inRange.size()); ++record) {
         if (stopRequested_)
             break;
         host_.processPendingMessages();
         if (!inRange[size_t(record)])
             continue;
-        if (!feed->moveTo(record))
+        if (!feed->moveTo(record)) {
+            clipRanOut = true;
             break;
+        }
+        ++held;
         // Reversed stills are numbered from the end.
         const bool numbered = !animated && !wallLayout;
         const std::string name =
@@ -164,10 +178,12 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             const SureAnswer answer = host_.ask(2, text, hint);
             if (answer.cancel) {
                 ++summary.skipped;
+                cutShort = true;
                 break;
             }
             if (!answer.result) {
                 ++summary.skipped;
+                cutShort = animated;
                 if (animated)
                     break;
                 // The frame is passed over: its number is used up, nothing is written.
@@ -188,8 +204,10 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             host_.processPendingMessages();
             if (wallLayout) {
                 const TVWall::Placement placement = wall.placeOnWall(picture, u >= total);
-                if (placement == TVWall::Placement::Full)
+                if (placement == TVWall::Placement::Full) {
+                    cutShort = true;
                     break;
+                }
                 if (placement == TVWall::Placement::Placed)
                     continue;
                 picture = wall.wall();
@@ -207,8 +225,8 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
                 summary.written.push_back(name);
             } else {
                 summary.failures.push_back(r.message);
-                writeFailed = true;
-                if (failsEveryLaterFile(r.message))
+                cutShort = failsEveryLaterFile(r.message);
+                if (cutShort)
                     break;
             }
         } catch (const std::exception&) {
@@ -218,6 +236,17 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
         if (u >= total)
             break;
     }
+    // The grab found the clip ending before the range, or (reading again
+    // from a plan) the run did.
+    // An image due right at the end of a whole clip has no frame after it:
+    // that clip still held the range.
+    const int64_t endUs = clipRanOut && feed->clipEndUs() >= 0 ? feed->clipEndUs() : frames_.clipEndUs;
+    if (!cutShort && !stopRequested_ && !estimating_ && endUs >= 0 &&
+        double(endUs) + 5e5 / clip_.samplingRate() < double(clip_.rangeEndUs)) {
+        const int missing = (clipRanOut ? total - held : 0) + frames_.imagesMissing;
+        summary.clipEnded = clipEndedText(endUs, held, held + missing);
+    }
+
     decodeAhead.reset();
 
     if (stopRequested_) {
@@ -246,7 +275,6 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             summary.fitted = outcome.report;
         } else {
             summary.failures.push_back(outcome.report);
-            writeFailed = outcome.writeError;
         }
     } else if (summary.skipped == 0 && ((gifImage && !gifImage->empty()) || (animation && !animation->empty()))) {
         const std::string name = outputName(nameParts, false, 0, total);
@@ -255,20 +283,18 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
             summary.written.push_back(name);
         else {
             summary.failures.push_back(why);
-            writeFailed = true;
         }
     }
     gifImage.reset();
     fitter.reset();
     animation.reset();
 
+    // When nothing could be written the caller tells why (the failures);
+    // the folder's message would wrongly blame the folder.
     if (!summary.written.empty()) {
         host_.processPendingMessages();
         if (host_.ask(0, kFinishText, "").result)
             host_.openFolder(folderOf(clip_.lastOutputPath));
-    } else if (writeFailed) {
-        // Nothing could be written at all: say so rather than end in silence.
-        host_.ask(1, kPathDisabledText, "");
     }
     host_.setWindowEnabled(true);
     host_.processPendingMessages();

@@ -31,6 +31,7 @@ struct GenerationSummary {
     std::vector<std::string> failures; // a text per file that could not be written: its name and why
     std::string fitted;                // what fitting under a size limit chose ("Fitted under 2 MB: ...")
     std::string estimate;              // an estimate's result ("Estimated size: ...")
+    std::string clipEnded;             // how much of the range a clip that ends early held
 };
 
 class OutputGenerator {

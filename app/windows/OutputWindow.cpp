@@ -532,7 +532,7 @@ void OutputWindow::onGenerateClicked()
         QApplication::restoreOverrideCursor();
         generator_ = nullptr;
         showFittedSummary(summary);
-        showFailures(summary);
+        showRunReport(summary);
     }
     saveSettings();
 }
@@ -566,9 +566,12 @@ void OutputWindow::saveSettings()
     QMessageBox::warning(this, QStringLiteral("Framewright"), text);
 }
 
-// The run's own messages say it ended; which files failed, and why, is told here.
-void OutputWindow::showFailures(const GenerationSummary& summary)
+// The run's own messages say it ended; which files failed, and why, and a
+// clip that ended before the range did, are told here.
+void OutputWindow::showRunReport(const GenerationSummary& summary)
 {
+    if (!summary.clipEnded.empty())
+        QMessageBox::information(this, QStringLiteral("Framewright"), QString::fromStdString(summary.clipEnded));
     const FailureReport report =
         failureReport(summary, QFileInfo(QString::fromStdString(clip_->lastOutputPath)).path().toStdString());
     if (report.text.empty())

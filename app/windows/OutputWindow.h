@@ -220,7 +220,7 @@ private:
     void stripChanged(const StripChange& change, bool toEnd);
     void trimStrip(StripChange (*change)(FrameList&, int), int count, bool toEnd);
     void setPlaying(bool playing);
-    void showFailures(const GenerationSummary& summary);
+    void showRunReport(const GenerationSummary& summary);
     void saveSettings();
     // The size settings (OutputWindowFitting.cpp).
     void buildFitting();

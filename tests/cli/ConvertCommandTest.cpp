@@ -172,6 +172,21 @@ TEST(ConvertCommand, FailuresExitNonZeroWithTheReason)
     }
 }
 
+// A file cut short, its header still promising ten seconds: what it holds
+// is written, and the converter says where it ended and how much that was.
+TEST(ConvertCommand, AClipThatEndsEarlySaysHowMuchOfTheRangeItHeld)
+{
+    TempDir dir;
+    const ConverterRun run = runConverter("convert " + fixturePath("cut-short.mkv") +
+                                          " --ips 1 --format bmp --yes --quiet --out-dir " + quoted(dir.path().string()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    const size_t at = run.output.find("The video ends at ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string written = std::to_string(namesIn(dir.path()).size());
+    EXPECT_NE(run.output.find(" s: " + written + " of 11 images written.", at), std::string::npos) << run.output;
+    EXPECT_LT(namesIn(dir.path()).size(), 11u);
+}
+
 // A file-size limit (ulimit -f) makes the write fail with EFBIG instead of
 // killing the converter: it says which file, exits 1 and leaves no partial file.
 TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
@@ -187,6 +202,8 @@ TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)
         ASSERT_NE(mark, std::string::npos) << out;
         EXPECT_EQ(std::stoi(out.substr(mark + 1)), 1) << out;
         EXPECT_NE(out.find(dir.path().string()), std::string::npos) << "names the file: " << out;
+        EXPECT_NE(out.find("File too large"), std::string::npos) << out;
+        EXPECT_EQ(out.find("path is disabled"), std::string::npos) << "the folder is not to blame: " << out;
         for (const auto& entry : fs::directory_iterator(dir.path()))
             EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
     }

@@ -2,11 +2,14 @@
 
 #include "app/core/FrameFeed.h"
 #include "app/core/SamplingRule.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <numeric>
+#include <sstream>
 
 using namespace fw;
 using namespace fw::test;
@@ -374,4 +377,55 @@ TEST(Generation, DecodingAheadGivesTheFilesOfDecodingInStep)
                 EXPECT_EQ(readFile(ahead[i]), readFile(inStep[i])) << ahead[i];
         }
     }
+}
+
+// A file cut short whose header still promises ten seconds: the run writes
+// what the clip holds and says where it ended and how much of the range that
+// was, whether the grab found the end (the window) or the run did (the
+// converter's plan, made without decoding). ffprobe tells where the frames end.
+TEST(Generation, AClipThatEndsEarlyTellsHowMuchOfTheRangeItHeld)
+{
+    std::vector<double> times;
+    std::istringstream probed(runCommand("ffprobe -v error -select_streams v -show_entries frame=pts_time -of csv=p=0 " +
+                                         quoted(fixture("cut-short.mkv"))));
+    for (std::string line; std::getline(probed, line);)
+        if (!line.empty() && line[0] != ',')
+            times.push_back(std::stod(line));
+    ASSERT_GT(times.size(), 25u);
+    ASSERT_LT(times.back(), 9.0);
+    const double ips = 2;
+    std::vector<int> expected;  // the frame each image due in 0-10 s shows, while the clip lasts
+    for (int k = 0; k <= 20 && k / ips <= times.back() + 1e-6; ++k)
+        expected.push_back(int(std::lround(k / ips * 25)));
+    char end[32];
+    std::snprintf(end, sizeof end, "%.1f", times.back() + 0.04);
+    const std::string note = "The video ends at " + std::string(end) + " s: " + std::to_string(expected.size()) +
+                             " of 21 images written.";
+
+    for (const bool planned : {false, true}) {
+        SCOPED_TRACE(planned ? "planned" : "grabbed");
+        GrabbedClip g("cut-short.mkv", "clip.mkv", 0, 10, ips);
+        ASSERT_TRUE(g.opened);
+        ASSERT_EQ(g.clip.rangeEndUs, 10000000) << "the header's duration";
+        if (planned)
+            planFrames(g.clip, g.frames);
+        fs::create_directory(g.dir.file("out"));
+        ScriptedHost host;
+        OutputChoices choices = stills(OutputFormat::Bmp);
+        choices.toFolder = true;
+        choices.folder = g.dir.file("out");
+        const GenerationSummary summary = g.generate(host, choices);
+        std::vector<int> shown;
+        for (const std::string& file : summary.written)
+            shown.push_back(bmpCounter(file));
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(summary.clipEnded, note);
+        EXPECT_TRUE(summary.failures.empty());
+    }
+
+    // A clip that holds the whole range says nothing.
+    GrabbedClip whole("counter-25fps-10s.mp4", "clip.mp4", 0, 10, ips);
+    ScriptedHost host;
+    OutputChoices choices = stills(OutputFormat::Bmp);
+    EXPECT_EQ(whole.generate(host, choices).clipEnded, "");
 }

@@ -75,6 +75,29 @@ TEST_F(OutputWindowTest, AnEmptyFolderFieldAsksForAFolderAndWritesNothing)
     EXPECT_FALSE(w.generationBusy());
 }
 
+// A file cut short whose header promises ten seconds: after the run the
+// window tells where the clip ended and how much of the range it held.
+TEST_F(OutputWindowTest, AClipThatEndsEarlyIsToldAfterTheRun)
+{
+    GrabbedClip g("cut-short.mkv", "clip.mkv", 0, 10, 1);
+    OutputWindow& w = openOn(g);
+    click(w.toFolderRadio);
+    const std::string out = g.dir.file("stills");
+    w.folderEdit->setText(QString::fromStdString(out));
+    choose(w.formatCombo, 3);  // BMP
+    BoxAnswerer finish(&MessageBox::cancelButton);
+    MessageAnswerer reports;
+    click(w.generateButton);
+    const size_t written = filesIn(out).size();
+    ASSERT_GT(written, 0u);
+    ASSERT_LT(written, 11u);
+    EXPECT_EQ(finish.texts, std::vector<std::string>{kFinishText});
+    ASSERT_EQ(reports.texts.size(), 1u);
+    EXPECT_EQ(reports.texts[0].rfind("The video ends at ", 0), 0u) << reports.texts[0];
+    EXPECT_NE(reports.texts[0].find(" s: " + std::to_string(written) + " of 11 images written."), std::string::npos)
+        << reports.texts[0];
+}
+
 TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
@@ -179,9 +202,10 @@ TEST_F(OutputWindowTest, FilesThatCouldNotBeWrittenAreNamedWithTheReason)
         const std::vector<std::string>& questions = answers.texts;
         const std::string report = reports.texts.empty() ? std::string() : reports.texts.back();
 
-        const std::string ended = c.written.empty() ? kPathDisabledText : kFinishText;
+        // Nothing written: the report alone tells why, not a message blaming the folder.
         ASSERT_FALSE(questions.empty());
-        EXPECT_EQ(questions.back(), ended);
+        EXPECT_EQ(questions.back() == kFinishText, !c.written.empty());
+        EXPECT_EQ(std::count(questions.begin(), questions.end(), kPathDisabledText), 0);
         std::vector<std::string> lines;
         for (size_t at = 0, next; at <= report.size(); at = next + 1) {
             next = std::min(report.find('\n', at), report.size());
