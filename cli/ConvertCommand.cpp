@@ -185,7 +185,7 @@ int convertOne(const ConvertRequest& r, const std::string& input)
     }
 
     host.setPhase("Writing");
-    imaging::removeUnfinishedFilesOnInterrupt();
+    imaging::removeUnfinishedFilesOnInterrupt(true);
     OutputChoices output = r.output;
     OutputGenerator generator(decoder, clip, frames, host);
     if (!planned && kept.usable())

@@ -47,7 +47,7 @@ std::string ClipState::applyProportionBox()
     if (outputHeight == 0)
         return "";
     lockedAspect = double(outputWidth) / double(outputHeight);
-    return "  Constrain Proportion  " + shortNumberText(lockedAspect) + " : 1";
+    return "  Constrain Proportion  " + aspectText(lockedAspect);
 }
 
 }  // namespace fw

@@ -65,7 +65,7 @@ void fillFacts(VideoSource& source, OpenResult& result)
     l.duration = longTimeText(clip.durationUs);
     l.frames = std::to_string(clip.totalFrames);
     l.size = std::to_string(clip.videoWidth) + " x " + std::to_string(clip.videoHeight);
-    l.aspect = shortNumberText(double(clip.videoWidth) / double(clip.videoHeight)) + " : 1";
+    l.aspect = aspectText(double(clip.videoWidth) / double(clip.videoHeight));
     l.fps = std::to_string(clip.framesPerSecond) + " FPS";
     clip.updateRangeSummary();
     l.work = clip.workText();

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <cstdio>
 
 namespace fw {
@@ -59,6 +60,21 @@ std::string shortNumberText(double value)
         return "0";
     text.replace('.', locale.decimalPoint());
     return text.toStdString();
+}
+
+std::string aspectText(double ratio)
+{
+    std::string text = shortNumberText(ratio);
+    if (text == "0" && ratio > 0) {
+        // The decimals shortNumberText would need, plus one: two significant digits.
+        const int decimals = 1 - int(std::floor(std::log10(ratio)));
+        QString precise = QLocale::c().toString(ratio, 'f', decimals);
+        while (precise.endsWith('0'))
+            precise.chop(1);
+        precise.remove(0, 1);  // the leading zero
+        text = precise.replace('.', QLocale().decimalPoint()).toStdString();
+    }
+    return text + " : 1";
 }
 
 }  // namespace fw

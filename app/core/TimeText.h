@@ -23,4 +23,9 @@ TimeFields timeFields(int64_t us);
 // zero (".75"), with the user's decimal separator.
 std::string shortNumberText(double value);
 
+// A width-to-height ratio as "#.## : 1" ("1.78 : 1"); a ratio that would show
+// as 0 there (a picture over 200 times higher than wide) keeps two
+// significant digits instead: ".0033 : 1" for 1 x 300.
+std::string aspectText(double ratio);
+
 }  // namespace fw

@@ -59,6 +59,9 @@ void withdraw(int slot)
 // file published, or the creator sees the flag and creates nothing.
 std::atomic<bool> removing{false};
 std::atomic<int> creating{0};
+// Files moved to their names, for the word on an interrupt.
+std::atomic<int> committed{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in signal handlers");
 
 // Keeps the signals off this thread while it creates a temporary file: the
 // remover running here would wait for this very thread.
@@ -162,9 +165,12 @@ void AtomicFile::commit()
     if (::rename(temp_.c_str(), target_.c_str()) != 0)
         throw systemError("Cannot write", target_);
     committed_ = true;
+    committed.fetch_add(1);
     withdraw(slot_);
     slot_ = -1;
 }
+
+int committedFileCount() noexcept { return committed.load(); }
 
 std::runtime_error writeFailure(const std::string& path, const std::string& otherwise)
 {

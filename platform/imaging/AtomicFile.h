@@ -43,6 +43,9 @@ private:
 // waited for and removed too, and none is created after it.
 void removeUnfinishedFiles() noexcept;
 
+// Files committed since the program started; safe to read in a signal handler.
+int committedFileCount() noexcept;
+
 // The error of a write to `path` that failed: "Cannot write "<path>": <why>",
 // why being errno's text when the failing call set it (clear errno before
 // writing), else `otherwise`.

@@ -6,7 +6,8 @@ namespace fw::imaging {
 
 // From now on such a signal removes the files still being written, then ends
 // the program as the signal would: the files finished before stay, and no
-// half-written file is left behind.
-void removeUnfinishedFilesOnInterrupt();
+// half-written file is left behind. With `tell`, it first says so on standard
+// error: "Interrupted: 3 files written, none left half-written".
+void removeUnfinishedFilesOnInterrupt(bool tell = false);
 
 }  // namespace fw::imaging

@@ -48,6 +48,22 @@ TEST(TimeText, ShortNumbersDropLeadingAndTrailingZeros)
         EXPECT_EQ(shortNumberText(c.value), c.text) << c.value;
 }
 
+// The aspect label and the proportion box's caption: "#.##", but never a
+// plain 0 for a picture that has a width.
+TEST(TimeText, AspectsShowTwoDecimalsOrTwoSignificantDigits)
+{
+    struct Case {
+        double ratio;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1280.0 / 720, "1.78 : 1"}, {480.0 / 640, ".75 : 1"}, {300, "300 : 1"},       {1.0 / 199, ".01 : 1"},
+        {1.0 / 201, ".005 : 1"},    {1.0 / 300, ".0033 : 1"}, {1.0 / 10000, ".0001 : 1"}, {0, "0 : 1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(aspectText(c.ratio), c.text) << c.ratio;
+}
+
 TEST(ClipState, DerivedValues)
 {
     ClipState clip;

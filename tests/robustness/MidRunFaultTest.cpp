@@ -9,6 +9,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -99,8 +100,15 @@ void interruptWhileWriting(const std::vector<std::string>& options, const fs::pa
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    // What it says on standard error is kept for the end.
+    const std::string said = (dir.path() / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int done = 0;
@@ -155,6 +163,11 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
         EXPECT_EQ(bmp.size(), 54u + 480u * 360u * 3u);
         EXPECT_EQ(runCommand("identify -format '%w %h' " + quoted((out / name).string())), "480 360");
     }
+    const std::vector<uint8_t> text = readFile(said);
+    EXPECT_NE(std::string(text.begin(), text.end())
+                  .find("Interrupted: " + std::to_string(left.size()) + " files written, none left half-written\n"),
+              std::string::npos)
+        << std::string(text.begin(), text.end());
 }
 
 // Fitting under a limit encodes the GIF again and again: Ctrl-C during its
