@@ -57,7 +57,10 @@ void ProcessedFrames::keep(int64_t record, FfmpegDecoder& decoder, const ClipSta
     FrameBitmap picture;
     processDecodedFrame(decoder, clip, picture);
     used_ += picture.byteSize();
-    if (used_ > budget_ || record != first_ + int64_t(pictures_.size())) {
+    // Every picture has the first one's size: when the range's would pass the
+    // budget, give up at once rather than hold the budget and drop it later.
+    const bool rangeFits = double(picture.byteSize()) * double(last_ - first_ + 1) <= double(budget_);
+    if (!rangeFits || used_ > budget_ || record != first_ + int64_t(pictures_.size())) {
         usable_ = false;
         pictures_.clear();
         return;

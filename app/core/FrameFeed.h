@@ -54,8 +54,8 @@ private:
 
 // Processed pictures kept during the grab, from the first record that can be
 // in range to the last (the tail reserve serves only the strip). Keeping
-// stops (and the feed is no longer usable) once the pictures would pass the
-// memory budget.
+// stops (and the feed is no longer usable) at the first picture when the
+// range's pictures would pass the memory budget, or once they do.
 class ProcessedFrames : public FrameFeed {
 public:
     ProcessedFrames(const SamplingRule& rule, size_t budgetBytes)

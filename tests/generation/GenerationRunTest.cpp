@@ -334,11 +334,24 @@ TEST(Generation, FramesKeptFromTheGrabGiveTheSameFilesAsDecodingAgain)
 
 TEST(Generation, KeptFramesGiveUpPastTheirBudget)
 {
+    // 0-4 s at 1 image/s: five pictures of 160 x 120.
     GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 4, 1);
-    FrameList frames;
-    ProcessedFrames kept(SamplingRule::forClip(g.clip), 2 * 160 * 120 * 3);  // room for two pictures
-    grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) { kept.keep(record, g.decoder, g.clip); });
-    EXPECT_FALSE(kept.usable());
+    const SamplingRule rule = SamplingRule::forClip(g.clip);
+    for (const int room : {5, 4, 2}) {
+        SCOPED_TRACE(room);
+        FrameList frames;
+        ProcessedFrames kept(rule, size_t(room) * 160 * 120 * 3);
+        int64_t gaveUpAt = -1;
+        grabFrames(g.source, frames, kStripHeight, {}, [&](int64_t record) {
+            kept.keep(record, g.decoder, g.clip);
+            if (!kept.usable() && gaveUpAt < 0)
+                gaveUpAt = record;
+        });
+        EXPECT_EQ(kept.usable(), room >= 5);
+        // Too small for the range: given up at its first picture, never holding the budget.
+        if (room < 5)
+            EXPECT_EQ(gaveUpAt, rule.rangeFirstIndex());
+    }
 }
 
 // Decoding on a thread of its own, ahead of the run, gives the files that

@@ -1,8 +1,8 @@
 // Sampling goes by the stream's true frame rate: at 25, 29.97, 50 and 60 frames
-// per second the images of a range are the frames nearest to start + k / ips,
-// as many as the range and the rate give, in the grab's thumbnails and in the
-// files written, whether generation decodes again (the program) or takes the
-// frames kept from the grab (the converter).
+// per second image k of a range is exactly the first frame shown at or after
+// start + k / ips, as many as the range and the rate give, in the grab's
+// thumbnails and in the files written, whether generation decodes again (the
+// program) or takes the frames kept from the grab (the converter).
 #include "GenerationSupport.h"
 
 #include "app/core/FrameFeed.h"
@@ -38,7 +38,7 @@ int thumbnailFrame(const FrameRecord& record)
 
 }  // namespace
 
-TEST(SamplingRate, ImagesAreTheFramesNearestEachStepAtTheTrueRate)
+TEST(SamplingRate, ImagesAreTheFirstFramesAtOrAfterEachStepAtTheTrueRate)
 {
     const Clip clips[] = {
         {"counter-25fps-17s.mp4", 25, 1, 17},
@@ -65,20 +65,21 @@ TEST(SamplingRate, ImagesAreTheFramesNearestEachStepAtTheTrueRate)
             ASSERT_TRUE(g.opened);
             ASSERT_DOUBLE_EQ(g.clip.samplingRate(), rate);
 
-            // The images the range and the rate give: start + k / ips up to
-            // the end of the range, as long as the clip has a frame there.
-            std::vector<double> ideal;
+            // The images the range and the rate give: for each due time
+            // start + k / ips up to the end of the range, frame n shown at
+            // n / rate, the first at or after it, as long as the clip has it.
+            // (A millionth of a frame absorbs the doubles' rounding of exact products.)
+            std::vector<int> expected;
             for (int k = 0;; ++k) {
                 const double t = startS + k / r.imagesPerSecond;
-                if (t > endS + 1e-9 || std::lround(t * rate) > lastFrame)
+                const int frame = int(std::ceil(t * rate - 1e-6));
+                if (t > endS + 1e-9 || frame > lastFrame)
                     break;
-                ideal.push_back(t * rate);
+                expected.push_back(frame);
             }
-            auto expectNearest = [&](const std::vector<int>& frames, const char* what) {
+            auto expectExact = [&](const std::vector<int>& frames, const char* what) {
                 SCOPED_TRACE(what);
-                ASSERT_EQ(frames.size(), ideal.size());
-                for (size_t k = 0; k < frames.size(); ++k)
-                    EXPECT_LE(std::abs(frames[k] - ideal[k]), 1.0) << "image " << k << " shows frame " << frames[k];
+                EXPECT_EQ(frames, expected);
             };
 
             // The converter's way: keep the processed frames during the grab.
@@ -91,9 +92,9 @@ TEST(SamplingRate, ImagesAreTheFramesNearestEachStepAtTheTrueRate)
             for (const FrameRecord& record : frames.records)
                 if (record.inRange)
                     thumbnails.push_back(thumbnailFrame(record));
-            expectNearest(thumbnails, "grab thumbnails");
-            expectNearest(writtenFrames(g, frames, nullptr, "decoded"), "files written decoding again");
-            expectNearest(writtenFrames(g, frames, &kept, "kept"), "files written from the kept frames");
+            expectExact(thumbnails, "grab thumbnails");
+            expectExact(writtenFrames(g, frames, nullptr, "decoded"), "files written decoding again");
+            expectExact(writtenFrames(g, frames, &kept, "kept"), "files written from the kept frames");
         }
     }
 }

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <utility>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <filesystem>
 #include <fstream>
 
@@ -173,6 +177,45 @@ TEST(WriteFailure, WriteFileBytesFailingPartWayKeepsTheOldFile)
     EXPECT_EQ(entriesIn(dir), 1);
     imaging::writeFileBytes(path, std::vector<uint8_t>(100000, 7));
     EXPECT_EQ(std::filesystem::file_size(path), 100000u);
+}
+
+// libpng and libjpeg report errors by longjmp: a failed write must still free
+// everything it took. Run in this process (not a forked child that ends by
+// _exit), so the LeakSanitizer of the sanitizer build sees every byte; there
+// the check is also made here, naming this test.
+TEST(WriteFailure, PngAndJpegFailuresLeakNothing)
+{
+    FrameBitmap noisy(400, 300, 24);
+    uint32_t state = 99;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, makeColor(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)));
+        }
+    WriterSettings indexed;
+    indexed.samplesPerPixel = 1;
+    WriterSettings withExif;
+    withExif.writeExif = true;
+    withExif.exifMake = "Framewright";
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    test::TempDir dir;
+    for (const auto& [name, settings] : {std::pair{"a.png", WriterSettings{}}, std::pair{"a.png", indexed},
+                                         std::pair{"a.jpg", WriterSettings{}}, std::pair{"a.jpg", withExif}}) {
+        SCOPED_TRACE(name);
+        const rlimit small{4096, before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const WriteResult r = writeStillImage(noisy, dir.file(name), settings);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("File too large"), std::string::npos) << r.message;
+    }
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(entriesIn(dir), 0);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";
+#endif
 }
 
 }  // namespace
