@@ -145,3 +145,28 @@ TEST(Quantizer, RemappersOnOtherThreadsGiveTheQuantizersOwnPixels)
             EXPECT_TRUE(own[size_t(frame)] == others[size_t(frame)]) << "frame " << frame << " dither " << dither;
     }
 }
+
+// Above four megapixels libimagequant takes another way (rows converted as
+// they are needed), where it loses buffers of its own: the sanitizer build
+// suppresses exactly those (cmake/LeakSuppressions.cpp); anything else left
+// behind here would be ours.
+TEST(Quantizer, PicturesAboveFourMegapixelsAreQuantizedAndRemapped)
+{
+    // Just above 4 megapixels, filled row by row (cheap in the sanitizer build).
+    FrameBitmap large(2100, 2000, 24);
+    std::vector<uint8_t> row(size_t(large.width()) * 3);
+    for (int y = 0; y < large.height(); ++y) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(i * 7 + size_t(y) * 3 + (i % 3) * size_t(y) / 5);
+        std::copy(row.begin(), row.end(), large.scanLine(y));
+    }
+    const FrameBitmap indexed = quantizePicture(large, 256, true);
+    EXPECT_EQ(indexed.width(), 2100);
+    EXPECT_EQ(indexed.height(), 2000);
+    EXPECT_EQ(indexed.bitsPerPixel(), 8);
+    EXPECT_LE(indexed.colorTable().size(), 256u);
+    Quantizer shared(64);
+    shared.addPicture(large);
+    shared.makePalette();
+    EXPECT_EQ(shared.remap(large, false).colorTable().size(), shared.palette().size());
+}
