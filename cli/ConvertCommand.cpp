@@ -30,13 +30,15 @@ namespace {
 
 constexpr size_t kKeptFramesBudget = size_t(512) << 20;
 
-// The output size: the (cropped) picture's, or the one asked for, the missing
-// side following the picture's proportion unless that is switched off.
+// The output size: the (cropped) picture's (within the largest size), or the
+// one asked for, the missing side following the picture's proportion unless
+// that is switched off.
 void applySize(const ConvertRequest& r, ClipState& clip)
 {
-    clip.outputWidth = clip.pictureWidth();
-    clip.outputHeight = clip.pictureHeight();
-    const double aspect = clip.outputHeight ? double(clip.outputWidth) / clip.outputHeight : 0;
+    const OutputSize original = defaultOutputSize(clip.pictureWidth(), clip.pictureHeight());
+    clip.outputWidth = original.width;
+    clip.outputHeight = original.height;
+    const double aspect = clip.pictureHeight() ? double(clip.pictureWidth()) / clip.pictureHeight() : 0;
     if (r.width)
         clip.outputWidth = *r.width;
     if (r.height)
@@ -97,6 +99,8 @@ int convertOne(const ConvertRequest& r, const std::string& input)
         return 1;
     }
 
+    if (!opened.sizeNote.empty() && !r.width && !r.height)
+        std::fprintf(stderr, "%s\n", opened.sizeNote.c_str());
     const int64_t duration = clip.rangeEndUs;
     if (r.startUs)
         clip.rangeStartUs = *r.startUs;

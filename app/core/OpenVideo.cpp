@@ -1,9 +1,12 @@
 #include "app/core/OpenVideo.h"
 
 #include "app/core/MessagePump.h"
+#include "app/core/Proportion.h"
 #include "app/core/Rounding.h"
 #include "app/core/VideoSource.h"
+#include "platform/process/MemoryRoom.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -15,9 +18,21 @@ struct Unusable : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The picture is too large to decode in the memory the run may use; what()
+// is the message shown.
+struct TooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Whole megabytes, rounded up or down.
+std::string megabytes(uint64_t bytes, bool up)
+{
+    return std::to_string((bytes + (up ? (1u << 20) - 1 : 0)) >> 20) + " MB";
+}
+
 // Steps after a successful OpenFile; fields are written in this order, and a
 // failure part-way leaves those already written with their new values.
-void fillFacts(VideoSource& source, OpenResult& result)
+void fillFacts(VideoSource& source, OpenResult& result, uint64_t memoryRoom)
 {
     FfmpegDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
@@ -35,8 +50,17 @@ void fillFacts(VideoSource& source, OpenResult& result)
     clip.videoHeight = video.height;
     clip.lockedAspect = double(clip.videoWidth) / double(clip.videoHeight);
 
-    clip.outputWidth = clip.videoWidth;
-    clip.outputHeight = clip.videoHeight;
+    const std::string size = std::to_string(clip.videoWidth) + " x " + std::to_string(clip.videoHeight);
+    const uint64_t needed = pictureMemoryBytes(clip.videoWidth, clip.videoHeight);
+    if (needed > memoryRoom)
+        throw TooLarge("The picture is " + size + " pixels: decoding it needs about " + megabytes(needed, true) +
+                       ", more than the " + megabytes(memoryRoom, false) + " this run may use.");
+    const OutputSize output = defaultOutputSize(clip.videoWidth, clip.videoHeight);
+    clip.outputWidth = output.width;
+    clip.outputHeight = output.height;
+    if (output.width != clip.videoWidth || output.height != clip.videoHeight)
+        result.sizeNote = "The picture is " + size + " pixels, larger than the largest output size: images are made at " +
+                          std::to_string(output.width) + " x " + std::to_string(output.height) + ".";
     result.proportionCaption = clip.applyProportionBox();
 
     clip.durationUs = clip.rangeEndUs;
@@ -78,7 +102,19 @@ void fillFacts(VideoSource& source, OpenResult& result)
 
 }  // namespace
 
+uint64_t pictureMemoryBytes(int32_t width, int32_t height)
+{
+    // Measured: the converter peaks at 1.56 GB for one 8000 x 8000 picture,
+    // about 24 bytes a pixel.
+    return uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 24;
+}
+
 OpenResult openVideo(VideoSource& source, const std::string& path)
+{
+    return openVideo(source, path, process::memoryRoomBytes());
+}
+
+OpenResult openVideo(VideoSource& source, const std::string& path, uint64_t memoryRoom)
 {
     FfmpegDecoder& decoder = source.decoder();
     ClipState& clip = source.clip();
@@ -101,7 +137,13 @@ OpenResult openVideo(VideoSource& source, const std::string& path)
         return result;
     }
     try {
-        fillFacts(source, result);
+        fillFacts(source, result, memoryRoom);
+    } catch (const TooLarge& e) {
+        result = OpenResult{};
+        result.outcome = OpenOutcome::Failed;
+        result.message = e.what();
+        clip.sourcePath.clear();
+        return result;
     } catch (const std::exception& e) {
         result = OpenResult{};
         result.outcome = OpenOutcome::Failed;

@@ -6,6 +6,7 @@
 
 #include "app/core/TimeText.h"
 
+#include <cstdint>
 #include <string>
 
 namespace fw {
@@ -38,6 +39,7 @@ struct OpenResult {
     std::string decoderError;  // the decoder's LastError on failure
     ClipLabels labels;         // filled when opened
     std::string proportionCaption;  // the proportion box's new caption when opened
+    std::string sizeNote;           // set when the picture is larger than the largest output size
 
     bool opened() const { return outcome == OpenOutcome::Opened; }
 };
@@ -45,7 +47,13 @@ struct OpenResult {
 // Opens `path` on the source's decoder (loading the libraries from
 // clip.appDir + "LibAV" first if they are not loaded) and fills the clip's
 // facts, range, size and position. sourcePath becomes `path`, and empty
-// again when the file is refused or fails.
+// again when the file is refused or fails. A picture whose decoding would
+// need more than `memoryRoom` bytes fails before any frame is decoded.
+OpenResult openVideo(VideoSource& source, const std::string& path, uint64_t memoryRoom);
 OpenResult openVideo(VideoSource& source, const std::string& path);
+
+// Bytes a run takes for a picture of this size: the decoder's frame, its
+// converted copy, the resized output, the kept picture and the file's buffer.
+uint64_t pictureMemoryBytes(int32_t width, int32_t height);
 
 }  // namespace fw

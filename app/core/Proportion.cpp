@@ -20,4 +20,14 @@ int32_t heightForWidth(int32_t width, double aspect) { return aspect > 0 ? side(
 
 int32_t widthForHeight(int32_t height, double aspect) { return side(height, height * aspect); }
 
+OutputSize defaultOutputSize(int32_t videoWidth, int32_t videoHeight)
+{
+    if (videoWidth <= kLargestOutputSide && videoHeight <= kLargestOutputSide)
+        return {videoWidth, videoHeight};
+    const double aspect = double(videoWidth) / double(videoHeight);
+    if (videoWidth >= videoHeight)
+        return {kLargestOutputSide, heightForWidth(kLargestOutputSide, aspect)};
+    return {widthForHeight(kLargestOutputSide, aspect), kLargestOutputSide};
+}
+
 }  // namespace fw

@@ -13,4 +13,14 @@ namespace fw {
 int32_t heightForWidth(int32_t width, double aspect);
 int32_t widthForHeight(int32_t height, double aspect);
 
+// The largest width and height the size controls and the converter accept.
+inline constexpr int32_t kLargestOutputSide = 10000;
+
+struct OutputSize {
+    int32_t width = 0, height = 0;
+};
+// The size images are made at by default: the picture's own, brought within
+// kLargestOutputSide on each side with its proportion kept when larger.
+OutputSize defaultOutputSize(int32_t videoWidth, int32_t videoHeight);
+
 }  // namespace fw

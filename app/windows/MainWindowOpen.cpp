@@ -138,6 +138,8 @@ void MainWindow::openClip(const QString& file)
     startCropAndSpeed();
     resetOutputSize();
     redrawPreview();
+    if (!result.sizeNote.empty())
+        QMessageBox::information(this, QStringLiteral("Framewright"), QString::fromStdString(result.sizeNote));
 
     const ClipLabels& l = result.labels;
     clip.editsMuted = true;

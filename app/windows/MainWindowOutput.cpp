@@ -49,8 +49,9 @@ void MainWindow::onSizeModeChanged()
     // The two values are set as a pair, not corrected against each other.
     clip.constrainActive = false;
     clip.sizePreset = SizePreset(sizeModeCombo->currentIndex());
-    widthSpin->setValue(clip.pictureWidth());
-    heightSpin->setValue(clip.pictureHeight());
+    const OutputSize original = defaultOutputSize(clip.pictureWidth(), clip.pictureHeight());
+    widthSpin->setValue(original.width);
+    heightSpin->setValue(original.height);
     if (clip.sizePreset == SizePreset::UserDefined)
         widthSpin->setFocus();
     onConstrainClicked();

@@ -187,6 +187,46 @@ TEST(ConvertCommand, AClipThatEndsEarlySaysHowMuchOfTheRangeItHeld)
     EXPECT_LT(namesIn(dir.path()).size(), 11u);
 }
 
+// A picture wider than the largest size --width accepts is written at that
+// size, its proportion kept, with a note; a width asked for is kept.
+TEST(ConvertCommand, PicturesAboveTheLargestSizeAreBroughtWithinItWithANote)
+{
+    struct Case { const char* options; int width, height; bool noted; };
+    for (const Case& c : {Case{"", 10000, 75, true}, Case{"--width 400", 400, 3, false}}) {
+        SCOPED_TRACE(c.options);
+        TempDir dir;
+        const ConverterRun run = runConverter("convert " + fixturePath("wide-12000x90.mkv") + " --end 0.2 --format bmp " +
+                                              c.options + " --yes --quiet --out-dir " + quoted(dir.path().string()));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("larger than the largest output size") != std::string::npos, c.noted) << run.output;
+        const std::vector<std::string> names = namesIn(dir.path());
+        ASSERT_FALSE(names.empty());
+        const BmpPicture picture(dir.file(names[0]));
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+    }
+}
+
+// Under an address-space limit (ulimit -v) too small for its picture, the
+// converter says so before decoding it, instead of running out of memory
+// part-way. (The sanitizers reserve more address space than any such limit.)
+TEST(ConvertCommand, APictureTooLargeForTheMemoryLimitIsRefusedWithAClearMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit stops the sanitizer build itself";
+#endif
+    TempDir dir;
+    const ConverterRun run = runConverter("convert " + fixturePath("big-6000x6000.mkv") + " --format bmp --yes --quiet --out-dir " +
+                                              quoted(dir.path().string()),
+                                          "ulimit -v 600000;");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("The picture is 6000 x 6000 pixels: decoding it needs about 824 MB, more than the "),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(" MB this run may use."), std::string::npos) << run.output;
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
 // A file-size limit (ulimit -f) makes the write fail with EFBIG instead of
 // killing the converter: it says which file, exits 1 and leaves no partial file.
 TEST(ConvertCommand, AFileSizeLimitFailsLoudlyAndLeavesNoPartialFile)

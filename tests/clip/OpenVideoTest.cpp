@@ -1,4 +1,5 @@
 #include "ClipFixture.h"
+#include "app/core/Proportion.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -129,4 +130,50 @@ TEST_F(ClipTest, BrokenLibrariesGiveTheLaunchError)
             _exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// A picture wider or higher than the largest output size is made at that size
+// by default, its proportion kept, and the open says so.
+TEST_F(ClipTest, PicturesAboveTheLargestOutputSizeAreBroughtWithinIt)
+{
+    const fw::OpenResult r = open("wide-12000x90.mkv");
+    ASSERT_TRUE(r.opened()) << r.decoderError;
+    EXPECT_EQ(clip.videoWidth, 12000);
+    EXPECT_EQ(clip.outputWidth, 10000);
+    EXPECT_EQ(clip.outputHeight, 75);
+    EXPECT_EQ(r.sizeNote,
+              "The picture is 12000 x 90 pixels, larger than the largest output size: images are made at 10000 x 75.");
+    const fw::OutputSize high = fw::defaultOutputSize(300, 16000);
+    EXPECT_EQ(high.width, 188);  // 187.5 to even
+    EXPECT_EQ(high.height, 10000);
+    const fw::OutputSize square = fw::defaultOutputSize(16000, 16000);
+    EXPECT_EQ(square.width, 10000);
+    EXPECT_EQ(square.height, 10000);
+    const fw::OpenResult small = open("counter-25fps-10s.mp4");
+    ASSERT_TRUE(small.opened());
+    EXPECT_EQ(clip.outputWidth, 160);
+    EXPECT_EQ(small.sizeNote, "");
+}
+
+// Before its first frame is decoded, a picture is checked against the memory
+// the run may use (given here; the system's and the process's limit in use):
+// one that does not fit fails with a message saying so, and nothing is decoded.
+TEST_F(ClipTest, APictureTooLargeForTheMemoryFailsBeforeDecodingWithAClearMessage)
+{
+    const std::string file = fw::fixtures::path("wide-12000x90.mkv");
+    const uint64_t needed = fw::pictureMemoryBytes(12000, 90);
+    EXPECT_EQ(needed, 12000u * 90u * 24u);
+    for (const bool fits : {false, true}) {
+        SCOPED_TRACE(fits);
+        shown.clear();
+        const fw::OpenResult r = fw::openVideo(source, file, fits ? needed : needed - 1);
+        EXPECT_EQ(r.opened(), fits);
+        if (fits)
+            continue;
+        EXPECT_EQ(r.outcome, OpenOutcome::Failed);
+        EXPECT_EQ(r.message,
+                  "The picture is 12000 x 90 pixels: decoding it needs about 25 MB, more than the 24 MB this run may use.");
+        EXPECT_TRUE(shown.empty()) << "no frame was decoded";
+        EXPECT_TRUE(clip.sourcePath.empty());
+    }
 }
