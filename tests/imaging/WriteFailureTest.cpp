@@ -34,6 +34,19 @@ void limitFileSize(rlim_t bytes)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// A picture no encoder can make small: its files are far larger than 4 KiB.
+FrameBitmap noisyPicture(uint32_t seed)
+{
+    FrameBitmap noisy(400, 300, 24);
+    uint32_t state = seed;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noisy.setPixel(x, y, makeColor(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)));
+        }
+    return noisy;
+}
+
 int entriesIn(const test::TempDir& dir)
 {
     int entries = 0;
@@ -125,13 +138,7 @@ TEST(WriteFailure, NoTemporaryFileOutlivesTheRemovalOfUnfinishedFiles)
 TEST(WriteFailure, AFileFailingPartWayLeavesTheOldFileAndNamesTheFileAndReason)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
-    FrameBitmap noisy(400, 300, 24);
-    uint32_t state = 12345;
-    for (int y = 0; y < noisy.height(); ++y)
-        for (int x = 0; x < noisy.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            noisy.setPixel(x, y, makeColor(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)));
-        }
+    const FrameBitmap noisy = noisyPicture(12345);
     for (const char* name : {"a.gif", "a.png", "a.jpg", "a.bmp", "a.tif", "a.tga", "a.pcx", "a.ppm", "a.jp2"}) {
         SCOPED_TRACE(name);
         test::TempDir dir;
@@ -185,13 +192,7 @@ TEST(WriteFailure, WriteFileBytesFailingPartWayKeepsTheOldFile)
 // the check is also made here, naming this test.
 TEST(WriteFailure, PngAndJpegFailuresLeakNothing)
 {
-    FrameBitmap noisy(400, 300, 24);
-    uint32_t state = 99;
-    for (int y = 0; y < noisy.height(); ++y)
-        for (int x = 0; x < noisy.width(); ++x) {
-            state = state * 1664525u + 1013904223u;
-            noisy.setPixel(x, y, makeColor(uint8_t(state >> 24), uint8_t(state >> 16), uint8_t(state >> 8)));
-        }
+    const FrameBitmap noisy = noisyPicture(12345);
     WriterSettings indexed;
     indexed.samplesPerPixel = 1;
     WriterSettings withExif;

@@ -36,16 +36,22 @@ void pressDuringTheRun(OutputWindow& w, QWidget* button)
     });
 }
 
+// Sets the window to write `format` (the format list's item) into `folder`.
+void writeInto(OutputWindow& w, const std::string& folder, int format)
+{
+    click(w.toFolderRadio);
+    w.folderEdit->setText(QString::fromStdString(folder));
+    choose(w.formatCombo, format);
+}
+
 }  // namespace
 
 TEST_F(OutputWindowTest, GenerateWritesTheStillsIntoTheChosenFolder)
 {
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
     OutputWindow& w = openOn(g);
-    click(w.toFolderRadio);
     const std::string out = g.dir.file("stills");
-    w.folderEdit->setText(QString::fromStdString(out));
-    choose(w.formatCombo, 2);  // JPEG
+    writeInto(w, out, 2);  // JPEG
     BoxAnswerer finish(&MessageBox::cancelButton);
     click(w.generateButton);
     std::vector<std::string> expected;
@@ -81,10 +87,8 @@ TEST_F(OutputWindowTest, AClipThatEndsEarlyIsToldAfterTheRun)
 {
     GrabbedClip g("cut-short.mkv", "clip.mkv", 0, 10, 1);
     OutputWindow& w = openOn(g);
-    click(w.toFolderRadio);
     const std::string out = g.dir.file("stills");
-    w.folderEdit->setText(QString::fromStdString(out));
-    choose(w.formatCombo, 3);  // BMP
+    writeInto(w, out, 3);  // BMP
     BoxAnswerer finish(&MessageBox::cancelButton);
     MessageAnswerer reports;
     click(w.generateButton);
@@ -103,10 +107,8 @@ TEST_F(OutputWindowTest, GenerateOrCloseDuringARunStopsItAndKeepsWhatWasWritten)
     GrabbedClip g("counter-25fps-30s.mp4", "clip.mp4", 10, 20, 1);
     for (const bool byClose : {false, true}) {
         OutputWindow& w = openOn(g);
-        click(w.toFolderRadio);
         const std::string out = g.dir.file(byClose ? "closed" : "generated");
-        w.folderEdit->setText(QString::fromStdString(out));
-        choose(w.formatCombo, 3);  // BMP
+        writeInto(w, out, 3);  // BMP
         BoxAnswerer questions(&MessageBox::cancelButton);
         pressDuringTheRun(w, byClose ? static_cast<QWidget*>(w.closeButton) : w.generateButton);
         click(w.generateButton);
