@@ -1,4 +1,4 @@
-// Linked into every program of the sanitizer build (-DFW_SANITIZE=ON):
+// Linked into every program of the sanitizer builds (-DFW_SANITIZE=ON, -DFW_FUZZ=ON):
 // LeakSanitizer reads these suppressions at exit.
 //
 // libimagequant 2.17.0 (Debian 12's libimagequant0 2.17.0-1) loses buffers of

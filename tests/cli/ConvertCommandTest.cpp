@@ -212,7 +212,7 @@ TEST(ConvertCommand, PicturesAboveTheLargestSizeAreBroughtWithinItWithANote)
 // part-way. (The sanitizers reserve more address space than any such limit.)
 TEST(ConvertCommand, APictureTooLargeForTheMemoryLimitIsRefusedWithAClearMessage)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FW_ADDRESS_SANITIZER)
     GTEST_SKIP() << "an address-space limit stops the sanitizer build itself";
 #endif
     TempDir dir;

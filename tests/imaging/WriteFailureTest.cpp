@@ -5,7 +5,7 @@
 
 #include <csignal>
 #include <utility>
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FW_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <filesystem>
@@ -214,7 +214,7 @@ TEST(WriteFailure, PngAndJpegFailuresLeakNothing)
     }
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(entriesIn(dir), 0);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(FW_ADDRESS_SANITIZER)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "leaks: see the report above";
 #endif
 }

@@ -10,13 +10,9 @@
 #include <cstdio>
 #include <fstream>
 
-// gcc says __SANITIZE_ADDRESS__, clang only answers __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer builds (gcc's and clang's alike) define FW_ADDRESS_SANITIZER.
+#if defined(FW_ADDRESS_SANITIZER)
 #define FW_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FW_UNDER_ASAN 1
-#endif
 #endif
 
 using namespace fw;
