@@ -1,6 +1,6 @@
 // The installer's wizard pages and the uninstaller's window. The pages after
-// Install come from a real installation of twelve small stand-in files into
-// a temporary home folder, so nothing of the user's is touched.
+// Install come from a real installation of a small stand-in for each payload
+// entry into a temporary home folder, so nothing of the user's is touched.
 #include "tests/screenshots/Shots.h"
 
 #include "setup/SetupWizard.h"
