@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace fw {
 
@@ -36,9 +37,14 @@ int playsOf(const OutputChoices& choices)
         return 1;
     return choices.loopSetting == 0 ? 0 : choices.loopSetting + 1;
 }
+
+
+// Frames of a reordered run held in memory before the rest goes to a temporary file.
+constexpr size_t kStripMemoryBudget = size_t(8) << 20;
 }  // namespace
 
-AnimationOutput::AnimationOutput(imaging::AnimationFormat format, const OutputChoices& choices) : format_(format)
+AnimationOutput::AnimationOutput(imaging::AnimationFormat format, const OutputChoices& choices)
+    : format_(format), order_(choices.play), strip_(kStripMemoryBudget)
 {
     settings_.webpQuality = choices.webpQuality;
     settings_.webpLossless = choices.webpLossless;
@@ -52,11 +58,21 @@ void AnimationOutput::add(const std::string& path, const FrameBitmap& picture, O
 {
     if (failed())
         return;
-    // The GIF's delay in hundredths; a GIF's "no delay" becomes the shortest it can show.
-    const int durationMs = std::max(1, int(frameDelayCentiseconds(choices, host))) * 10;
+    path_ = path;
+    delayCentiseconds_ = frameDelayCentiseconds(choices, host);
+    if (order_.plain())
+        write(picture, delayCentiseconds_);
+    else
+        strip_.push(picture);
+}
+
+void AnimationOutput::write(const FrameBitmap& picture, int delayCentiseconds)
+{
+    // A GIF's "no delay" becomes the shortest duration the format can show.
+    const int durationMs = std::max(1, delayCentiseconds) * 10;
     try {
         if (!writer_)
-            writer_ = std::make_unique<imaging::AnimationWriter>(path, format_, settings_);
+            writer_ = std::make_unique<imaging::AnimationWriter>(path_, format_, settings_);
         writer_->add(picture, durationMs);
         ++frames_;
     } catch (const std::exception& e) {
@@ -67,6 +83,23 @@ void AnimationOutput::add(const std::string& path, const FrameBitmap& picture, O
 
 bool AnimationOutput::save(std::string& why)
 {
+    // The kept frames in the GIF's play order, its end pause on the last one.
+    const std::vector<size_t> sequence = playSequence(strip_.size(), order_);
+    FrameBitmap picture;
+    for (size_t n = 0; n < sequence.size() && !failed(); ++n) {
+        try {
+            // A bounce shows a frame twice: it stays in the strip for the way back.
+            if (order_.bounce)
+                strip_.read(sequence[n], picture);
+            else
+                strip_.take(sequence[n], picture);
+        } catch (const std::exception& e) {
+            failure_ = e.what();
+            break;
+        }
+        const bool last = n + 1 == sequence.size();
+        write(picture, last ? lastDelayCentiseconds(delayCentiseconds_, order_) : delayCentiseconds_);
+    }
     if (failed()) {
         why = failure_;
         return false;

@@ -1,7 +1,9 @@
 // The animations written by FFmpeg beside the GIF (WebP, APNG, MP4, WebM):
-// the frames of a run, each with the GIF's delay, its loop count and effects.
+// the frames of a run, each with the GIF's delay, its loop count and effects,
+// in the GIF's play order (reverse, bounce) with its pause on the last frame.
 #pragma once
 
+#include "app/core/FrameSpool.h"
 #include "app/core/GenerationHost.h"
 #include "app/core/OutputChoices.h"
 #include "platform/imaging/AnimationWriter.h"
@@ -25,18 +27,25 @@ public:
     AnimationOutput(imaging::AnimationFormat format, const OutputChoices& choices);
     ~AnimationOutput();
 
-    // One processed frame, written to `path` (opened with the first frame).
+    // One processed frame for `path`: written at once (the file opened with
+    // the first frame), or kept until save() when the play order is not plain.
     // After a failure the rest are passed over; failed() tells.
     void add(const std::string& path, const FrameBitmap& picture, OutputChoices& choices, GenerationHost& host);
-    bool empty() const { return frames_ == 0 && !failed(); }
+    bool empty() const { return frames_ == 0 && strip_.empty() && !failed(); }
     bool failed() const { return !failure_.empty(); }
 
     // Finishes the file; false with the reason, naming the file, in `why`.
     bool save(std::string& why);
 
 private:
+    void write(const FrameBitmap& picture, int delayCentiseconds);
+
     imaging::AnimationFormat format_;
     imaging::AnimationSettings settings_;
+    PlayOrder order_;
+    std::string path_;
+    int delayCentiseconds_ = 0;  // the GIF's frame delay, read with the first frame
+    FrameSpool strip_;           // frames waiting for another play order
     std::unique_ptr<imaging::AnimationWriter> writer_;
     int frames_ = 0;
     std::string failure_;

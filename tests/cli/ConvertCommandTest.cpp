@@ -41,29 +41,38 @@ TEST(ConvertCommand, WritesAGifThatFfmpegReads)
 }
 
 // The animations beside the GIF, read back by other readers: the frames the
-// GIF would hold, in order, with its delay and cycle, at the chosen size.
+// GIF would hold, in its play order, with its delay, end pause and cycle, at
+// the chosen size.
 TEST(ConvertCommand, WritesTheAnimationsWithTheGifsFramesDelayAndCycle)
 {
     struct Case { const char* format; const char* file; int width, height; int plays; };
+    struct Order { const char* options; std::vector<int> values; double lastDuration; };
+    const Order orders[] = {{"", {50, 55, 60, 65, 70, 75}, 0.07},
+                            {" --reverse --bounce --end-pause 1.5", {75, 70, 65, 60, 55, 50, 55, 60, 65, 70}, 1.5}};
     for (const Case& c : {Case{"webp", "counter-25fps-10s.webp", 97, 73, 5}, Case{"apng", "counter-25fps-10s.png", 97, 73, 5},
                           Case{"mp4", "counter-25fps-10s.mp4", 96, 72, -1}, Case{"webm", "counter-25fps-10s.webm", 96, 72, -1}}) {
-        SCOPED_TRACE(c.format);
-        TempDir dir;
-        const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") +
-                                              " --start 2 --end 3 --ips 5 --width 97 --height 73 --delay 0.07 --cycle 5"
-                                              " --quiet --format " + c.format + " --out-dir " + quoted(dir.path().string()));
-        ASSERT_EQ(run.status, 0) << run.output;
-        const std::string path = dir.file(c.file);
-        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{c.file});
-        const AnimationInfo info = std::string(c.format) == "webp" ? webpInfo(path) : ffprobeInfo(path);
-        EXPECT_EQ(info.width, c.width);
-        EXPECT_EQ(info.height, c.height);
-        EXPECT_EQ(info.durations.size(), 6u);
-        for (const double d : info.durations)
-            EXPECT_NEAR(d, 0.07, info.timeUnit + 1e-9);
-        if (c.plays >= 0)
-            EXPECT_EQ(info.plays, c.plays);
-        EXPECT_EQ(counterValues(path, c.width, c.height), (std::vector<int>{50, 55, 60, 65, 70, 75}));
+        for (const Order& order : orders) {
+            SCOPED_TRACE(std::string(c.format) + order.options);
+            TempDir dir;
+            const ConverterRun run = runConverter("convert " + fixturePath("counter-25fps-10s.mp4") +
+                                                  " --start 2 --end 3 --ips 5 --width 97 --height 73 --delay 0.07 --cycle 5"
+                                                  " --quiet --format " + c.format + order.options + " --out-dir " +
+                                                  quoted(dir.path().string()));
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::string path = dir.file(c.file);
+            EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{c.file});
+            const AnimationInfo info = std::string(c.format) == "webp" ? webpInfo(path) : ffprobeInfo(path);
+            EXPECT_EQ(info.width, c.width);
+            EXPECT_EQ(info.height, c.height);
+            ASSERT_EQ(info.durations.size(), order.values.size());
+            for (size_t n = 0; n < info.durations.size(); ++n)
+                EXPECT_NEAR(info.durations[n], n + 1 == info.durations.size() ? order.lastDuration : 0.07,
+                            info.timeUnit + 1e-9) << "frame " << n;
+            if (c.plays >= 0) {
+                EXPECT_EQ(info.plays, c.plays);
+            }
+            EXPECT_EQ(counterValues(path, c.width, c.height), order.values);
+        }
     }
 }
 
