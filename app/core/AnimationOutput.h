@@ -44,7 +44,7 @@ private:
     imaging::AnimationSettings settings_;
     PlayOrder order_;
     std::string path_;
-    int delayCentiseconds_ = 0;  // the GIF's frame delay, read with the first frame
+    int delayCentiseconds_ = 0;  // the GIF's frame delay, as the last frame read it
     FrameSpool strip_;           // frames waiting for another play order
     std::unique_ptr<imaging::AnimationWriter> writer_;
     int frames_ = 0;
