@@ -38,8 +38,6 @@ int playsOf(const OutputChoices& choices)
     return choices.loopSetting == 0 ? 0 : choices.loopSetting + 1;
 }
 
-// Frames of a reordered run held in memory before the rest goes to a temporary file.
-constexpr size_t kStripMemoryBudget = size_t(8) << 20;
 }  // namespace
 
 AnimationOutput::AnimationOutput(imaging::AnimationFormat format, const OutputChoices& choices)

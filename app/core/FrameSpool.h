@@ -10,6 +10,11 @@
 
 namespace fw {
 
+// What a run's strip of output frames holds in memory before the rest goes to
+// the temporary file. Small: the strip is read once, in order, so the system's
+// file cache serves it as well, without counting against the run's memory.
+inline constexpr size_t kStripMemoryBudget = size_t(8) << 20;
+
 class FrameSpool {
 public:
     explicit FrameSpool(size_t memoryBudget) : budget_(memoryBudget) {}

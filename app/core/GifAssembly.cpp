@@ -30,11 +30,6 @@ uint16_t frameDelayCentiseconds(OutputChoices& choices, GenerationHost& host, in
 
 namespace {
 
-// Frames of the shared-palette strip held in memory before the rest goes to
-// a temporary file. Small: the strip is read once, in order, so the system's
-// file cache serves it as well, without counting against the run's memory.
-constexpr size_t kStripMemoryBudget = size_t(8) << 20;
-
 // Remapped frames waiting to be written.
 constexpr size_t kRemappedAhead = 3;
 

@@ -86,8 +86,9 @@ namespace {
 // `finishedBefore` files of the extension `finished` are complete and the next
 // is being written: its ".part" file has appeared and not yet been moved to
 // its name. Fails the test when that moment never comes or the run ended by itself.
+// What the converter said on standard error goes to `said`.
 void interruptWhileWriting(const std::vector<std::string>& options, const fs::path& out, const std::string& finished,
-                           int finishedBefore)
+                           int finishedBefore, std::string& said)
 {
     std::vector<std::string> args = {kCli, "convert", kClip, "--yes", "--quiet", "--out-dir", out.string()};
     args.insert(args.end(), options.begin(), options.end());
@@ -100,11 +101,11 @@ void interruptWhileWriting(const std::vector<std::string>& options, const fs::pa
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_TO), 0);
-    // What it says on standard error is kept for the end.
-    const std::string said = (dir.path() / "stderr.txt").string();
+    // What it says on standard error is kept, beside the output folder, for the end.
+    const std::string saidFile = (out.parent_path() / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, saidFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -137,6 +138,8 @@ void interruptWhileWriting(const std::vector<std::string>& options, const fs::pa
     ASSERT_EQ(kill(pid, SIGINT), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const std::vector<uint8_t> text = readFile(saidFile);
+    said.assign(text.begin(), text.end());
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the interrupt";
     EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
@@ -148,7 +151,9 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
     TempDir dir;
     const fs::path out = dir.path() / "out";
     // Many large stills: the run lasts long enough to be interrupted in the middle.
-    ASSERT_NO_FATAL_FAILURE(interruptWhileWriting({"--format", "bmp", "--ips", "25", "--width", "480"}, out, ".bmp", 3));
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(
+        interruptWhileWriting({"--format", "bmp", "--ips", "25", "--width", "480"}, out, ".bmp", 3, said));
 
     // Only whole stills: each as long as its header says, and read whole by ImageMagick.
     const std::vector<std::string> left = namesIn(out);
@@ -163,11 +168,9 @@ TEST(MidRunFault, CtrlCLeavesTheFinishedStillsAndNoPartialFile)
         EXPECT_EQ(bmp.size(), 54u + 480u * 360u * 3u);
         EXPECT_EQ(runCommand("identify -format '%w %h' " + quoted((out / name).string())), "480 360");
     }
-    const std::vector<uint8_t> text = readFile(said);
-    EXPECT_NE(std::string(text.begin(), text.end())
-                  .find("Interrupted: " + std::to_string(left.size()) + " files written, none left half-written\n"),
+    EXPECT_NE(said.find("Interrupted: " + std::to_string(left.size()) + " files written, none left half-written\n"),
               std::string::npos)
-        << std::string(text.begin(), text.end());
+        << said;
 }
 
 // Fitting under a limit encodes the GIF again and again: Ctrl-C during its
@@ -176,6 +179,8 @@ TEST(MidRunFault, CtrlCWhileFittingTheGifUnderALimitLeavesNoFile)
 {
     TempDir dir;
     const fs::path out = dir.path() / "out";
-    ASSERT_NO_FATAL_FAILURE(interruptWhileWriting({"--ips", "25", "--max-size", "1M"}, out, ".gif", 0));
+    std::string said;
+    ASSERT_NO_FATAL_FAILURE(interruptWhileWriting({"--ips", "25", "--max-size", "1M"}, out, ".gif", 0, said));
     EXPECT_EQ(namesIn(out), std::vector<std::string>{});
+    EXPECT_NE(said.find("Interrupted: 0 files written, none left half-written\n"), std::string::npos) << said;
 }
