@@ -24,7 +24,8 @@ echo "main window"
 preview_shown "$main" 30 || fail "the clip given as argument did not show"
 echo "clip shown"
 click_in "$main" 737 516  # Run
-output=$(find_window Output 476 640 60) || fail "no output window after Run"
+# The grab runs before the window shows: on a loaded machine it can take minutes.
+output=$(find_window Output 476 640 180) || fail "no output window after Run"
 echo "output window"
 click_in "$output" 66 498  # Generate
 question=$(find_window Framewright 380 218 120) || fail "no finish question"

@@ -26,7 +26,8 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 1600
 xdotool key Return
 click_in "$main" 737 516  # Run
-output=$(find_window Output 476 640 60) || fail "no output window after Run"
+# The grab runs before the window shows: on a loaded machine it can take minutes.
+output=$(find_window Output 476 640 180) || fail "no output window after Run"
 echo "output window"
 click_in "$output" 66 498  # Generate
 
