@@ -5,6 +5,7 @@
 // and by the window's grab test.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -45,13 +46,20 @@ struct TimedRange {
     double startS;  // below 0: that many seconds before the clip's end
     double endS;    // below 0: the clip's end
     double imagesPerSecond;
+
+    // The range in seconds from the clip's start, its end within the clip.
+    TimedRange on(const TimedClip& clip) const
+    {
+        return {startS < 0 ? clip.durationS() + startS : startS,
+                std::min(endS < 0 ? clip.durationS() : endS, clip.durationS()), imagesPerSecond};
+    }
 };
 
 // The frame each image of the range must show.
-inline std::vector<int> expectedFrames(const TimedClip& clip, const TimedRange& r)
+inline std::vector<int> expectedFrames(const TimedClip& clip, const TimedRange& asked)
 {
-    const double start = r.startS < 0 ? clip.durationS() + r.startS : r.startS;
-    const double end = r.endS < 0 ? clip.durationS() : r.endS;
+    const TimedRange r = asked.on(clip);
+    const double start = r.startS, end = r.endS;
     std::vector<int> frames;
     for (int k = 0; start + k / r.imagesPerSecond <= end + 1e-9; ++k) {
         const auto frame = clip.frameAt(start + k / r.imagesPerSecond);

@@ -51,8 +51,7 @@ TEST_P(TimedImages, AreTheFramesShownAtTheTimesAsked)
     const TimedClip& c = GetParam();
     const std::string copy = std::string("clip") + fs::path(c.file).extension().string();
     for (const TimedRange& r : timedRanges()) {
-        const double startS = r.startS < 0 ? c.durationS() + r.startS : r.startS;
-        const double endS = std::min(r.endS < 0 ? c.durationS() : r.endS, c.durationS());
+        const double startS = r.on(c).startS, endS = r.on(c).endS;
         if (startS >= endS)
             continue;
         SCOPED_TRACE(testing::Message() << c.file << ", " << startS << " s to " << endS << " s at "

@@ -35,8 +35,7 @@ TEST_F(TimedGrab, TheGrabbingWindowTakesTheFramesShownAtTheTimesAsked)
     for (const fw::test::TimedClip& c : fw::test::timedClips()) {
         open(c.file);
         for (const fw::test::TimedRange& r : fw::test::timedRanges()) {
-            const double startS = r.startS < 0 ? c.durationS() + r.startS : r.startS;
-            const double endS = std::min(r.endS < 0 ? c.durationS() : r.endS, c.durationS());
+            const double startS = r.on(c).startS, endS = r.on(c).endS;
             if (startS >= endS)
                 continue;
             SCOPED_TRACE(testing::Message() << c.file << ", " << startS << " s to " << endS << " s at "
