@@ -10,7 +10,7 @@ set -euo pipefail
 program=${1:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
 source_clip=${2:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
 frames=${3:?usage: generate-under-xvfb.sh PROGRAM CLIP FRAMES}
-for tool in Xvfb xdotool ffprobe import md5sum; do
+for tool in Xvfb xdotool ffprobe import convert md5sum; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -21,8 +21,8 @@ start_on_clip_copy "$program" "$source_clip"
 main=$(find_window Framewright 805 546 30) || fail "no main window"
 echo "main window"
 # The clip given as argument opens once the window is up.
-preview_shown "$main" 30 || fail "the clip given as argument did not show"
-echo "clip shown"
+clip_opened "$main" 30 || fail "the clip given as argument did not open"
+echo "clip opened"
 click_in "$main" 737 516  # Run
 # The grab runs before the window shows: on a loaded machine it can take minutes.
 output=$(find_window Output 476 640 180) || fail "no output window after Run"

@@ -9,7 +9,7 @@
 set -euo pipefail
 program=${1:?usage: play-under-xvfb.sh PROGRAM CLIP}
 clip=${2:?usage: play-under-xvfb.sh PROGRAM CLIP}
-for tool in Xvfb xdotool import md5sum; do
+for tool in Xvfb xdotool import convert md5sum; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -27,7 +27,7 @@ snap() { snap_preview "$window"; }
 # The Play button: disabled, with its own look, while the clip plays.
 play_button() { snap_in "$window" 34 423 34 31; }
 
-preview_shown "$window" 20 || fail "the clip given as argument did not show"
+clip_opened "$window" 20 || fail "the clip given as argument did not open"
 echo "clip shown"
 
 press_space() {

@@ -10,7 +10,7 @@ set -euo pipefail
 program=${1:?usage: terminate-under-xvfb.sh PROGRAM CLIP [SIGNAL]}
 source_clip=${2:?usage: terminate-under-xvfb.sh PROGRAM CLIP [SIGNAL]}
 signal=${3:-TERM}
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "missing: $tool (tools/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -20,6 +20,9 @@ start_on_clip_copy "$program" "$source_clip"
 
 main=$(find_window Framewright 805 546 30) || fail "no main window"
 echo "main window"
+# Opening the clip resets the width: it must be open before the width is typed.
+clip_opened "$main" 30 || fail "the clip given as argument did not open"
+echo "clip opened"
 # A large picture makes the GIF take long enough to be caught while written.
 click_in "$main" 610 246  # the width field
 xdotool key --clearmodifiers ctrl+a

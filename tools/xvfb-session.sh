@@ -1,7 +1,7 @@
 # Sourced by the tools that drive the real program on a virtual X server:
 # a scratch folder removed at exit with the program and the server, `fail`,
 # `start_xvfb`, which takes a free display and exports DISPLAY, and the
-# window helpers `find_window`, `click_in`, `snap_in` and `preview_shown`,
+# window helpers `find_window`, `click_in`, `snap_in` and `clip_opened`,
 # `program_copy`, and `start_on_clip_copy`, which starts all of it on a copy of a clip.
 work=$(mktemp -d)
 xvfb_pid="" app_pid=""
@@ -99,14 +99,23 @@ snap_in() {  # snap_in WINDOW X Y WIDTH HEIGHT
   import -display "$DISPLAY" -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage rgb:- 2>/dev/null |
     md5sum | cut -d' ' -f1
 }
-# The main window's preview panel (478 x 319), which is black until a clip shows.
+# The main window's preview panel (478 x 319).
 snap_preview() { snap_in "$1" 24 84 478 319; }
-# Waits until the main window's preview shows a picture.
-preview_shown() {  # preview_shown WINDOW SECONDS
-  local black
-  black=$(head -c $((478 * 319 * 3)) /dev/zero | md5sum | cut -d' ' -f1)
+# The number of pixels darker than mid-grey in a rectangle of a window.
+ink_in() {  # ink_in WINDOW X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -display "$DISPLAY" -window root -crop "$4x$5+$((X + $2))+$((Y + $3))" +repage png:- 2>/dev/null |
+    convert png:- -colorspace gray -threshold 50% -format "%[fx:round(w*h*(1-mean))]" info: 2>/dev/null
+}
+# Waits until the main window's clip facts show an opened clip's size. Its
+# value reads "-" (a few dark pixels) until then, "160 x 120" (over a hundred)
+# after; a window not yet painted is dark all over (1952). The preview cannot
+# tell: a clip may start on a black frame, and the Crop button sits in it.
+clip_opened() {  # clip_opened WINDOW SECONDS
+  local ink
   for _ in $(seq $(($2 * 10))); do
-    [ "$(snap_preview "$1")" != "$black" ] && return 0
+    ink=$(ink_in "$1" 662 78 122 16)
+    [ -n "$ink" ] && [ "$ink" -ge 20 ] && [ "$ink" -le 1000 ] && return 0
     sleep 0.1
   done
   return 1
