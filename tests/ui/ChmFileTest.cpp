@@ -59,5 +59,5 @@ TEST(ChmFile, TheBuiltHelpFileReadsAsItsSources)
     for (const auto& topic : help.topics())
         read << QString("%1 %2 %3").arg(topic.name, topic.local).arg(topic.depth);
     EXPECT_EQ(read, expected);
-    EXPECT_EQ(expected.size(), 8);
+    EXPECT_EQ(expected.size(), 9);
 }
