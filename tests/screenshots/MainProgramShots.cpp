@@ -174,16 +174,21 @@ const bool added = [] {
         panel.resize(360, 150);
         return render(&panel);
     });
-    add(QStringLiteral("help-viewer"), [] {
-        ensureWindows();
-        const QString file = findHelpFile(mainWindow->appDir);
-        if (file.isEmpty())
-            return QImage();
-        mainWindow->onHelpClicked();
-        QImage image = render(mainWindow->helpViewer());
-        mainWindow->helpViewer()->hide();
-        return image;
-    });
+    // The first page, and the pages with the most text and tables.
+    for (const char* page : {"", "converter", "troubleshooting"}) {
+        const QString name = *page ? QStringLiteral("help-viewer-") + page : QStringLiteral("help-viewer");
+        add(name, [page = QString::fromLatin1(page)] {
+            ensureWindows();
+            if (findHelpFile(mainWindow->appDir).isEmpty())
+                return QImage();
+            mainWindow->onHelpClicked();
+            if (!page.isEmpty())
+                mainWindow->helpViewer()->showPage("/" + page + ".html");
+            QImage image = render(mainWindow->helpViewer());
+            mainWindow->helpViewer()->hide();
+            return image;
+        });
+    }
     return true;
 }();
 
