@@ -54,8 +54,10 @@ reference() {  # reference CLIP WIDTH HEIGHT OUT [FILTER]  (FILTER: area, or lan
 }
 
 # The frames every tool takes: frames 125 + m of the 25 fps clip with m mod 5
-# in {0, 3} (every 2.5th frame), up to 15 s.
-select="select='lt(n\,250)*(eq(mod(n\,5)\,0)+eq(mod(n\,5)\,3))',setpts=N/(10*TB)"
+# in {0, 3} (every 2.5th frame), from 5 s to 15 s with both ends, as our
+# range takes them (101 images): with one image fewer, the scores would pair
+# our last one with the reference's last but one.
+select="select='lte(n\,250)*(eq(mod(n\,5)\,0)+eq(mod(n\,5)\,3))',setpts=N/(10*TB)"
 
 # The reference of a clip at a width, $work/ref.nut; sets $height from the clip's shape.
 make_reference() {  # make_reference CLIP WIDTH

@@ -18,8 +18,11 @@ constexpr AVRational kMicroseconds{1, 1000000};
 constexpr int kMaxErrorsInARow = 64;
 // How far before its target a seek must land to be trusted.
 constexpr int64_t kSeekMarginUs = 500000;
-// How decoded pictures are converted to RGB.
-constexpr int kConversionFlags = SWS_BICUBIC;
+// How decoded pictures are converted to RGB: chroma interpolated to every
+// pixel (without it each chroma sample is repeated over two or four pixels,
+// which blurs and shifts colour edges) and rounded exactly, so the pictures
+// are as a player shows them before anything resizes them.
+constexpr int kConversionFlags = SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
 
 bool isVideo(const AVStream* s)
 {

@@ -6,6 +6,7 @@
 
 #include "tests/fixtures/ShownSizes.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ std::vector<std::string> convert(const std::string& file, const std::string& opt
 // command and passed through `filters` when given.
 std::string rgbOf(const std::string& file, const std::string& filters = "")
 {
-    return runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(file) + " -frames:v 1" +
+    return runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(file) + fw::test::kAsOurDecoderConverts + " -frames:v 1" +
                       (filters.empty() ? "" : " -vf " + filters) + " -f rawvideo -pix_fmt rgb24 -");
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/fixtures/ShownSizes.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace {
 // The first frame as bgr24 bytes, decoded by the ffmpeg command.
 std::string ffmpegFrame(const std::string& file)
 {
-    return fw::test::runCommand("ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(file) +
+    return fw::test::runCommand("ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(file) + fw::test::kAsOurDecoderConverts +
                                 " -frames:v 1 -f rawvideo -pix_fmt bgr24 -");
 }
 

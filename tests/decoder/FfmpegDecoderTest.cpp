@@ -1,6 +1,7 @@
 #include "platform/decoder/FfmpegDecoder.h"
 
 #include "tests/fixtures/CounterClip.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,8 @@ TEST_F(Decoder, CopiesPicturesAt32And24Bits)
 TEST_F(Decoder, ColoursMatchTheFfmpegCommandLine)
 {
     const std::string file = path("sample.mp4");
-    const std::string cmd = "ffmpeg -nostdin -loglevel error -i '" + file +
-                            "' -frames:v 1 -f rawvideo -pix_fmt bgra -";
+    const std::string cmd = "ffmpeg -nostdin -loglevel error -i '" + file + "'" + fw::test::kAsOurDecoderConverts +
+                            " -frames:v 1 -f rawvideo -pix_fmt bgra -";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<uint8_t> reference(640 * 360 * 4);

@@ -4,6 +4,7 @@
 
 #include "tests/fixtures/CounterClip.h"
 #include "tests/fixtures/ShownSizes.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ void expectFfmpegsFirstPicture(const fw::FrameBitmap& picture, const char* file)
 {
     const int bits = picture.bitsPerPixel();
     const std::string reference = fw::test::runCommand(
-        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(path(file)) + " -frames:v 1 -f rawvideo -pix_fmt " +
+        "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(path(file)) + fw::test::kAsOurDecoderConverts +
+        " -frames:v 1 -f rawvideo -pix_fmt " +
         (bits == 24 ? "bgr24" : "bgra") + " -");
     const size_t rowBytes = size_t(picture.width()) * size_t(bits / 8);
     ASSERT_EQ(reference.size(), rowBytes * size_t(picture.height()));

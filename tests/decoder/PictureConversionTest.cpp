@@ -4,6 +4,7 @@
 // where vectorised converters go wrong (short rows, writes past the end).
 #include "platform/decoder/FfmpegDecoder.h"
 
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
@@ -19,9 +20,6 @@
 namespace {
 
 using fw::test::quoted;
-
-// The conversion the decoder is meant to give, as the ffmpeg command names it.
-constexpr const char* kFfmpegFlags = "bicubic";
 
 struct Size {
     int width, height;
@@ -68,11 +66,10 @@ bool decodeWithFfmpeg(const fw::test::TempDir& dir, size_t count)
     for (size_t i = 0; i < count; ++i) {
         inputs += " -i " + quoted(dir.file(clipName(i)));
         for (int bits : {24, 32})
-            outputs += " -map " + std::to_string(i) + ":v -f rawvideo -pix_fmt " + (bits == 24 ? "bgr24" : "bgra") +
+            outputs += " -map " + std::to_string(i) + ":v" + fw::test::kAsOurDecoderConverts + " -f rawvideo -pix_fmt " + (bits == 24 ? "bgr24" : "bgra") +
                        " " + quoted(dir.file(referenceName(i, bits)));
     }
-    return run("ffmpeg -nostdin -hide_banner -loglevel error -y -sws_flags " + std::string(kFfmpegFlags) + inputs +
-               outputs);
+    return run("ffmpeg -nostdin -hide_banner -loglevel error -y" + inputs + outputs);
 }
 
 std::vector<uint8_t> readFile(const std::string& path)

@@ -3,6 +3,7 @@
 #include "app/core/Effects.h"
 #include "app/core/OutputResize.h"
 #include "app/core/SamplingRule.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -282,9 +283,8 @@ std::vector<std::vector<uint32_t>> ffmpegFrames(const std::string& path, const s
     for (int n : frameNumbers)
         select += (select.empty() ? "" : "+") + std::string("eq(n\\,") + std::to_string(n) + ")";
     const std::string raw =
-        runCommand("ffmpeg -nostdin -v error -i " + quoted(path) + " -vf 'select=" + select + ",scale=" +
-                   std::to_string(width) + ":" + std::to_string(height) +
-                   ":flags=bicubic' -vsync passthrough -f rawvideo -pix_fmt rgb24 -");
+        runCommand("ffmpeg -nostdin -v error -i " + quoted(path) + kAsOurDecoderConverts + " -vf 'select=" + select +
+                   ",scale=" + std::to_string(width) + ":" + std::to_string(height) + "' -vsync passthrough -f rawvideo -pix_fmt rgb24 -");
     std::vector<std::vector<uint32_t>> frames;
     const size_t frameBytes = size_t(width) * size_t(height) * 3;
     for (size_t at = 0; at + frameBytes <= raw.size(); at += frameBytes) {

@@ -7,6 +7,7 @@
 #include "app/core/PlayOrder.h"
 #include "tests/fixtures/ShownSizes.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST(PlayOrder, ReversedStillsAreNumberedFromTheEnd)
 TEST(PlayOrder, CropKeepsExactlyThePixelsFfmpegCrops)
 {
     const auto bgr = [](const std::string& file, const std::string& filter) {
-        return runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(file) + " -frames:v 1 -vf " + filter +
+        return runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(file) + kAsOurDecoderConverts + " -frames:v 1 -vf " + filter +
                           " -f rawvideo -pix_fmt bgr24 -");
     };
     for (const fixtures::ShownSize& c : fixtures::kTurnedClips) {

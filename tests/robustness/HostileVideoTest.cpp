@@ -3,6 +3,7 @@
 // hang or a file left half-written.
 #include "tests/generation/GenerationSupport.h"
 #include "tests/support/ConverterRun.h"
+#include "tests/support/FfmpegConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(HostileVideo, TimestampsThatJumpAtZeroStillGiveTheWholeClipInOrder)
     const ConverterRun convert =
         runConverter("convert " + quoted(clip) + " --ips 10 --format bmp --yes --quiet --out-dir " + quoted(dir.path()));
     ASSERT_EQ(convert.status, 0) << convert.output;
-    const std::string frames = runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(clip) +
+    const std::string frames = runCommand("ffmpeg -nostdin -loglevel error -i " + quoted(clip) + kAsOurDecoderConverts +
                                           " -f rawvideo -pix_fmt rgb24 -");
     const size_t frameBytes = 160 * 120 * 3;
     ASSERT_EQ(frames.size(), 50 * frameBytes);

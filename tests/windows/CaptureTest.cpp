@@ -2,6 +2,7 @@
 // saved frame, the overwrite question with its answers, and a write that fails.
 #include "tests/windows/MainFormFixture.h"
 
+#include "tests/support/FfmpegConversion.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -65,7 +66,8 @@ protected:
     static double psnrAgainstFfmpeg(const QImage& saved, const char* fixture, const std::string& filters = "")
     {
         const std::string reference = fw::test::runCommand(
-            "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path(fixture)) + " -frames:v 1" +
+            "ffmpeg -nostdin -loglevel error -i " + fw::test::quoted(fw::fixtures::path(fixture)) +
+            fw::test::kAsOurDecoderConverts + " -frames:v 1" +
             filters + " -f rawvideo -pix_fmt rgb24 -");
         const int rowBytes = saved.width() * 3;
         if (reference.size() != size_t(rowBytes) * size_t(saved.height()))
