@@ -15,6 +15,8 @@ namespace fw {
 
 void processDecodedFrame(FfmpegDecoder& decoder, const ClipState& clip, FrameBitmap& out)
 {
+    // Outputs are 24-bit: converted to that at once, not copied again at the source's size.
+    decoder.SetOutputBitsPixel(24);
     decoder.CopyPicture(out);
     cropPicture(out, clip.crop, clip.videoWidth, clip.videoHeight);
     resizeToOutput(out, clip);
@@ -26,9 +28,20 @@ RangeFeed::RangeFeed(FfmpegDecoder& decoder, const ClipState& clip)
 {
 }
 
+RangeFeed::~RangeFeed()
+{
+    if (times_)
+        decoder_.SetPictureNeed({});
+}
+
 bool RangeFeed::moveTo(int64_t record)
 {
+    record_ = record;
     if (!times_) {
+        // Records are asked in increasing order: a picture no record from
+        // the one asked on takes is of no use.
+        decoder_.SetPictureNeed(
+            [this](int64_t beforeUs, int64_t atUs) { return rule_.dueBetween(beforeUs, atUs, record_); });
         // The decoder lands on the first frame about the due time, never after it.
         const int64_t dueUs = rule_.dueUs(record);
         decoder_.Seek(0, dueUs);

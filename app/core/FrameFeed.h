@@ -34,10 +34,14 @@ public:
 };
 
 // Decodes the clip by the sampling rule, but only from the first record a
-// run writes: reading seeks to that record's due time and goes on from there.
+// run writes: reading seeks to that record's due time and goes on from there,
+// passing over undecoded what pictures it can that no record takes.
 class RangeFeed : public FrameFeed {
 public:
     RangeFeed(FfmpegDecoder& decoder, const ClipState& clip);
+    ~RangeFeed() override;
+    RangeFeed(const RangeFeed&) = delete;
+    RangeFeed& operator=(const RangeFeed&) = delete;
     bool moveTo(int64_t record) override;
     void processed(int64_t record, FrameBitmap& out) override;
     int64_t clipEndUs() const override { return endUs_; }
@@ -49,6 +53,7 @@ private:
     std::optional<FrameTimes> times_;  // set once reading has started
     int64_t currentUs_ = -1;
     int64_t endUs_ = -1;
+    int64_t record_ = 0;  // the record asked for last
     bool current_ = false;  // a frame is decoded
 };
 

@@ -55,6 +55,17 @@ int64_t SamplingRule::dueUs(int64_t record) const
     return rangeStartUs_ + int64_t(std::llround(double(record - firstIndex_) * intervalUs_));
 }
 
+bool SamplingRule::dueBetween(int64_t beforeUs, int64_t frameUs, int64_t fromRecord) const
+{
+    // The first record the frame before does not take; the estimate starts a
+    // record early, as due times are rounded.
+    int64_t record = firstIndex_ + int64_t(std::floor(double(beforeUs - rangeStartUs_) / intervalUs_)) - 1;
+    record = std::max(record, fromRecord);
+    while (takes(beforeUs, record))
+        ++record;
+    return takes(frameUs, record);
+}
+
 int64_t SamplingRule::rangeLastIndex(int64_t count) const
 {
     const int64_t last = std::min(count - 1, rangeLastIndex_);

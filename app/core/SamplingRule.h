@@ -51,6 +51,10 @@ public:
     // millisecond) and then to microseconds, so a frame up to half a step
     // before is the one meant.
     bool takes(int64_t frameUs, int64_t record) const { return frameUs >= dueUs(record) - toleranceUs_; }
+    // True when a frame shown at `frameUs` can be the image of a record from
+    // `fromRecord` on although a frame shown at `beforeUs` comes before it:
+    // some such record falls due after the one before and by this one.
+    bool dueBetween(int64_t beforeUs, int64_t frameUs, int64_t fromRecord) const;
 
     // The record due at the range's start: the number of pre-roll records.
     int64_t rangeFirstIndex() const { return firstIndex_; }

@@ -16,6 +16,9 @@ constexpr AVRational kMicroseconds{1, 1000000};
 // Decode errors in a row after which a picture is given up: a broken stream
 // must end a read, never spin.
 constexpr int kMaxErrorsInARow = 64;
+// Packet times kept for passing over unneeded pictures: more than a decoder
+// holds back for reordering.
+constexpr size_t kSentTimesKept = 32;
 // How far before its target a seek must land to be trusted.
 constexpr int64_t kSeekMarginUs = 500000;
 // How decoded pictures are converted to RGB: chroma interpolated to every
@@ -116,6 +119,8 @@ void FfmpegDecoder::close()
     swapAxes_ = flipX_ = flipY_ = false;
     sarNum_ = sarDen_ = 1;
     ptsUs_ = kNoTimeUs;
+    needed_ = nullptr;
+    forgetSentTimes();
 }
 
 // Quarter turns and mirrors of the display matrix, read as FFmpeg's own tools
@@ -379,6 +384,8 @@ int FfmpegDecoder::decodeInto(AVFrame* into)
             continue;
         }
         if (packet_->stream_index == stream_) {
+            // Read by the decoder (and copied to its frame threads) as the packet is sent.
+            codec_->skip_frame = unneeded(packet_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             r = av.avcodec_send_packet(codec_, packet_);
             if (r < 0 && r != AVERROR(EAGAIN) && ++errors >= kMaxErrorsInARow) {
                 av.av_packet_unref(packet_);
@@ -387,6 +394,52 @@ int FfmpegDecoder::decodeInto(AVFrame* into)
         }
         av.av_packet_unref(packet_);
     }
+}
+
+void FfmpegDecoder::SetPictureNeed(PictureNeed needed) { needed_ = std::move(needed); }
+
+void FfmpegDecoder::forgetSentTimes()
+{
+    sentUs_.clear();
+    firstKeyUs_ = kNoTimeUs;
+    sentTimesKnown_ = true;
+}
+
+// A picture is of no use when the picture shown just before it (among those
+// sent since the key frame) already serves the reader. That one is decoded,
+// or is itself of no use because of one before it, and so on back to the key
+// frame, which is always decoded. Pictures shown before the key frame (an
+// open group after a seek) may never come out, so they serve no other.
+bool FfmpegDecoder::unneeded(const AVPacket* packet)
+{
+    if (!needed_ || !sentTimesKnown_)
+        return false;
+    if (packet->pts == AV_NOPTS_VALUE || jumpOffset_ != 0) {
+        sentTimesKnown_ = false;
+        return false;
+    }
+    const auto& av = libav::api();
+    const AVRational timeBase = format_->streams[stream_]->time_base;
+    // Times that jump (see fillMissingTime) are not the pictures' times.
+    if (lastPts_ != AV_NOPTS_VALUE &&
+        std::abs(packet->pts - lastPts_) > av.av_rescale_q(60000000, kMicroseconds, timeBase)) {
+        sentTimesKnown_ = false;
+        return false;
+    }
+    const int64_t atUs = av.av_rescale_q(packet->pts - streamStart_, timeBase, kMicroseconds);
+    const bool key = packet->flags & AV_PKT_FLAG_KEY;
+    if (firstKeyUs_ == kNoTimeUs && !key)
+        return false;
+    if (firstKeyUs_ == kNoTimeUs)
+        firstKeyUs_ = atUs;
+    int64_t beforeUs = kNoTimeUs;
+    for (const int64_t sent : sentUs_)
+        if (sent < atUs && sent >= firstKeyUs_ && sent > beforeUs)
+            beforeUs = sent;
+    if (sentUs_.size() == kSentTimesKept)
+        sentUs_.erase(sentUs_.begin());
+    sentUs_.push_back(atUs);
+    return !key && beforeUs != kNoTimeUs && !needed_(beforeUs, atUs);
 }
 
 bool FfmpegDecoder::DecodeNextFrame()
@@ -517,6 +570,7 @@ void FfmpegDecoder::readFromFirstByte()
 void FfmpegDecoder::decodeFirstAfterSeek()
 {
     libav::api().avcodec_flush_buffers(codec_);
+    forgetSentTimes();
     draining_ = false;
     lastPts_ = AV_NOPTS_VALUE;
     jumpOffset_ = 0;

@@ -6,8 +6,10 @@
 #include "platform/bitmap/FrameBitmap.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 struct AVFormatContext;
 struct AVStream;
@@ -80,6 +82,15 @@ public:
     // the file (EndOfStream() becomes true) or on an error (LastError()).
     bool DecodeNextFrame();
 
+    // Which pictures the reader takes, so that the others can be passed over
+    // undecoded: `needed(beforeUs, atUs)` is false only when a picture at
+    // atUs is of no use to it given a picture at beforeUs that comes before
+    // it. Only pictures that no other picture is decoded from are passed
+    // over, and only where the file gives the times of every picture since
+    // the last seek. Empty (the default, and after OpenFile): every picture.
+    using PictureNeed = std::function<bool(int64_t beforeUs, int64_t atUs)>;
+    void SetPictureNeed(PictureNeed needed);
+
     // 32 (BGRA, the default) or 24 (BGR) bits for CopyPicture.
     void SetOutputBitsPixel(int bits);
     // Sets `bitmap` to the video's stored size (height and width swapped
@@ -109,6 +120,10 @@ private:
     void readFromFirstByte();
     void decodeFirstAfterSeek();
     int64_t ptsOf(const AVFrame* frame) const;
+    // True when the packet's picture may be passed over undecoded (see
+    // SetPictureNeed); notes its time.
+    bool unneeded(const AVPacket* packet);
+    void forgetSentTimes();
     // Makes the conversion buffer fit a picture of this size and depth.
     bool fitConversionBuffer(int width, int height, int bits);
     void freeConversionBuffer();
@@ -146,6 +161,12 @@ private:
     // The sample aspect ratio; 1:1 when none is given.
     int sarNum_ = 1, sarDen_ = 1;
     std::string lastError_;
+    PictureNeed needed_;
+    // Times of the packets sent since the last seek, from the first key frame
+    // on (microseconds, the latest few); kNoTimeUs before the key frame.
+    std::vector<int64_t> sentUs_;
+    int64_t firstKeyUs_ = kNoTimeUs;
+    bool sentTimesKnown_ = true;  // every packet since the seek had a time
 };
 
 }  // namespace fw

@@ -69,6 +69,35 @@ TEST(SamplingRule, TakesTheFirstFrameAtOrAfterTheDueTime)
     EXPECT_TRUE(exact.takes(15048367, exact.rangeFirstIndex() + 1));
 }
 
+// A frame is of use only when a record from the one asked on falls due after
+// the frame before it and by its own time (within the timestamps' rounding).
+TEST(SamplingRule, AFrameIsOfUseOnlyWhenARecordFallsDueSinceTheFrameBefore)
+{
+    // 25 fps, 2.5 images a second from 3 s: due at 3.0, 3.4, 3.8 s.
+    const SamplingRule rule(25, 2.5, 3000000, 4000000, 1000);
+    const int64_t first = rule.rangeFirstIndex();
+    struct Case {
+        int64_t beforeUs, frameUs, fromRecord;
+        bool due;
+    };
+    const Case cases[] = {
+        {2960000, 3000000, first, true},       // the range's first image
+        {3000000, 3040000, first, false},      // the frame after it
+        {3360000, 3400000, first, true},
+        {3360000, 3440000, first, true},       // the frame due at 3.4 s is missing: the next one serves
+        {3400000, 3440000, first, false},
+        {3399600, 3440000, first, false},      // a frame rounded to the millisecond below 3.4 s took it
+        {3360000, 3400000, first + 2, false},  // records before the one asked no longer count
+        {2560000, 2600000, first, false},      // before the range: the pre-roll's records are not asked
+        {2560000, 2600000, 0, true},           // unless they are
+        {3000000, 4000000, first, true},       // a jump over several due times
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.beforeUs) + " -> " + std::to_string(c.frameUs));
+        EXPECT_EQ(rule.dueBetween(c.beforeUs, c.frameUs, c.fromRecord), c.due);
+    }
+}
+
 TEST(SamplingRule, TheLastImageIsTheLastDueAtOrBeforeTheEnd)
 {
     struct Case {

@@ -115,6 +115,62 @@ TEST_F(Decoder, DecodesEveryFrameInOrderThenStops)
     EXPECT_FALSE(dec.DecodeNextFrame());  // and stays at the end
 }
 
+// Pictures a reader has no use for are passed over undecoded where that is
+// safe: every picture it needs still comes, whole and in order, after a seek
+// too, whatever the container; on the clip with B-frames, fewer are decoded.
+TEST_F(Decoder, PassesOverOnlyThePicturesNoOneNeeds)
+{
+    // Images due every 0.3 s: a picture is needed when one falls due after
+    // the picture before it and by its own time.
+    constexpr int64_t kStepUs = 300000;
+    const auto dueSince = [](int64_t us) { return us >= 0 ? us / kStepUs : -((-us + kStepUs - 1) / kStepUs); };
+    const auto needed = [&](int64_t beforeUs, int64_t atUs) { return dueSince(atUs) > dueSince(beforeUs); };
+    struct Picture {
+        int64_t us;
+        int counter;
+    };
+    const auto readAll = [&](int64_t fromUs) {
+        std::vector<Picture> all;
+        EXPECT_TRUE(dec.Seek(0, fromUs)) << dec.LastError();
+        while (dec.DecodeNextFrame() && dec.CopyPicture(picture))
+            all.push_back({dec.FramePtsUs(), counterValue(picture)});
+        return all;
+    };
+    struct Case {
+        const char* file;
+        int64_t fromUs;
+        bool passesOver;  // has pictures that no other is decoded from
+    };
+    const Case cases[] = {
+        {"counter-25fps-10s.mp4", 0, true},         {"counter-25fps-10s.mp4", 5530000, true},
+        {"counter-25fps-16s.ts", 7010000, false},   {"counter-25fps-16s.vob", 7010000, false},
+        {"counter-24-then-60fps.mkv", 3000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.fromUs));
+        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
+        const std::vector<Picture> every = readAll(c.fromUs);
+        ASSERT_GT(every.size(), 20u);
+        dec.SetPictureNeed(needed);
+        const std::vector<Picture> passed = readAll(c.fromUs);
+        dec.SetPictureNeed({});
+        size_t at = 0;
+        for (size_t i = 0; i < every.size(); ++i) {
+            const bool wanted = i > 0 && needed(every[i - 1].us, every[i].us);
+            if (at < passed.size() && passed[at].us == every[i].us) {
+                EXPECT_EQ(passed[at].counter, every[i].counter) << "at " << every[i].us;
+                ++at;
+            } else {
+                EXPECT_FALSE(wanted) << "the picture at " << every[i].us << " was passed over";
+            }
+        }
+        EXPECT_EQ(at, passed.size()) << "pictures out of order or not of the clip";
+        if (c.passesOver) {
+            EXPECT_LT(passed.size(), every.size() * 3 / 4);
+        }
+    }
+}
+
 TEST_F(Decoder, SeekStartsReadingAtTheTarget)
 {
     ASSERT_TRUE(dec.OpenFile(path("counter-25fps-10s.mp4")));
