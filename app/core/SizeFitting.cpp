@@ -25,6 +25,13 @@ constexpr size_t kSampleRunLength = 3;
 // How much of a prediction the first full encode is fitted to.
 constexpr double kFirstTrust = 0.95;
 
+// What fitting may spend on encodes (trial encodes of samples included), in
+// encodes of every frame at the chosen settings: with the decoding, which
+// it shares with an unlimited run, it stays within 2.5 times that run's time.
+// Counted in pixels, not seconds, so the same limit gives the same file
+// however busy the machine.
+constexpr double kWorkBudget = 2.0;
+
 // Each step narrows the picture to this share of the step before.
 constexpr double kWidthStep = 0.85;
 // Each step of motion keeps this share of the images per second.
@@ -236,9 +243,17 @@ std::vector<size_t> SizeFitter::keptFrames(const FitNotch& notch) const
     }
 }
 
+double SizeFitter::encodeWork(const FitNotch& notch, size_t frames) const
+{
+    const FitNotch& chosen = ladder_.front();
+    return double(frames) * notch.width * notch.height /
+           (double(std::max<size_t>(1, frames_.size())) * chosen.width * chosen.height);
+}
+
 void SizeFitter::encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames,
                         OutputChoices& choices, GenerationHost& host)
 {
+    work_ += encodeWork(notch, frames.size());
     FrameBitmap picture;
     for (size_t k = 0; k < frames.size(); ++k) {
         checkStop();
@@ -355,30 +370,58 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
     // tried a little optimistically, since one that is too large costs an
     // encode while one that fits by too much costs quality.
     size_t notch = firstFitting(0, kFirstTrust, limit);
+    // Notches before this one are known to be too large.
+    size_t better = 0;
+    std::optional<Outcome> fitted;
     while (true) {
         const FitNotch& n = ladder_[notch];
         const bool cheapest = notch + 1 == ladder_.size();
-        GifAssembly gif(choices, n.look, sharedPalette_, progress);
-        gif.setStopCheck(stopCheck_);
-        encode(gif, n, keptFrames(n), choices, host);
         uint64_t size = 0;
         std::string why;
-        // The file is checked as written, before it replaces anything.
-        const bool written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
-            size = bytes;
-            if (bytes <= limit)
-                return true;
-            if (!cheapest)
-                return false;
-            return host.ask(0,
-                            "The GIF cannot be made smaller than " + sizeText(bytes) + ",\rover the limit of " +
-                                sizeText(limit) + ".\rWrite it anyway?",
-                            "")
-                .result;
-        });
-        if (written)
-            return {true, false, (size <= limit ? under : "Over the limit of " + sizeText(limit) + ": ") + sizeText(size) +
-                              ", " + notchText(n, imagesPerSecond_, chosen)};
+        bool written;
+        try {
+            GifAssembly gif(choices, n.look, sharedPalette_, progress);
+            gif.setStopCheck(stopCheck_);
+            encode(gif, n, keptFrames(n), choices, host);
+            // The file is checked as written, before it replaces anything.
+            written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
+                size = bytes;
+                if (bytes <= limit)
+                    return true;
+                if (!cheapest || fitted)
+                    return false;
+                return host.ask(0,
+                                "The GIF cannot be made smaller than " + sizeText(bytes) + ",\rover the limit of " +
+                                    sizeText(limit) + ".\rWrite it anyway?",
+                                "")
+                    .result;
+            });
+        } catch (const EncodeStopped&) {
+            // A stop while a better file is tried keeps the one that fits.
+            if (fitted)
+                return *fitted;
+            throw;
+        }
+        if (written && size > limit)
+            return {true, false, "Over the limit of " + sizeText(limit) + ": " + sizeText(size) + ", " +
+                                     notchText(n, imagesPerSecond_, chosen)};
+        if (written) {
+            fitted = Outcome{true, false, under + sizeText(size) + ", " + notchText(n, imagesPerSecond_, chosen)};
+            // Room left under the limit: the best notch not known to be too
+            // large that the predictions, corrected by how this one came
+            // out, expect to fit, when the time allows one more encode.
+            if (notch == better)
+                return *fitted;
+            const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
+            const size_t candidate = firstFitting(better, missed, limit);
+            if (candidate >= notch || work_ + encodeWork(ladder_[candidate], keptFrames(ladder_[candidate]).size()) >
+                                          kWorkBudget)
+                return *fitted;
+            notch = candidate;
+            continue;
+        }
+        if (fitted)
+            return *fitted;
         if (!why.empty())
             return {false, true, why};
         if (cheapest)
@@ -386,8 +429,9 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
                                " (" + notchText(n, imagesPerSecond_, chosen) + "); nothing was written."};
         // Too large: the next notch the predictions, corrected by how far
         // this one missed, expect to fit; at least one cheaper.
+        better = notch + 1;
         const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
-        notch = firstFitting(notch + 1, std::max(1.0, missed), limit);
+        notch = firstFitting(better, std::max(1.0, missed), limit);
     }
 }
 

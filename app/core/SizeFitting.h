@@ -85,6 +85,9 @@ private:
     void encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames, OutputChoices& choices,
                 GenerationHost& host);
     std::vector<size_t> keptFrames(const FitNotch& notch) const;
+    // The share of an encode of every frame at the chosen settings that
+    // encoding `frames` frames at the notch takes.
+    double encodeWork(const FitNotch& notch, size_t frames) const;
     void checkStop() const;
     // The first notch from `from` on whose prediction, scaled by `ratio`, is
     // within the limit; the last notch when none is.
@@ -97,6 +100,7 @@ private:
     FrameSpool frames_;
     std::vector<FitNotch> ladder_;
     std::map<size_t, uint64_t> predicted_;
+    double work_ = 0;  // encodeWork of every encode so far
 };
 
 }  // namespace fw
