@@ -145,24 +145,6 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
         n.height = std::max(1, int(roundHalfEven(double(w) * height / std::max(1, width))));
         ladder.push_back(n);
     };
-    // Measured on the bench clips (PSNR against the source at equal size):
-    // lossy coding costs least, as it trades colour accuracy on edges and
-    // grain only; then fewer colours and no dithering; then size; fewer
-    // images per second cost most, since every dropped image is wrong
-    // wherever anything moves.
-    for (int lossy : {20, 40, 60, 80})
-        strengthen(lossy);
-    fewerColours(128);
-    if (n.look.dither) {
-        n.look.dither = false;
-        ladder.push_back(n);
-    }
-    for (int lossy : {100, 130})
-        strengthen(lossy);
-    fewerColours(96);
-    fewerColours(64);
-    for (int lossy : {160, 200})
-        strengthen(lossy);
     std::vector<int> widths;
     for (double w = width * kWidthStep; width > kFitSmallestWidth; w *= kWidthStep) {
         widths.push_back(std::max(kFitSmallestWidth, int(std::lrint(w))));
@@ -175,11 +157,46 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
         if (ips <= kFitFewestImagesPerSecond)
             break;
     }
-    // Size alone down to about half the width, then size and motion in
-    // turns, so neither goes all the way alone.
     size_t w = 0;
-    for (; w < widths.size() && widths[w] * 2 >= width; ++w)
-        narrower(widths[w]);
+    // Size alone goes down to about half the width.
+    auto narrowerToHalf = [&] {
+        const bool more = w < widths.size() && widths[w] * 2 >= width;
+        if (more)
+            narrower(widths[w++]);
+        return more;
+    };
+    // Measured on the bench clips (PSNR against the source at equal size):
+    // lossy coding costs least at first, in small steps, since on grainy
+    // video a step of 10 to 15 takes a tenth of the file or more; then
+    // fewer colours, which cost little on drawn pictures and some on
+    // video, and no dithering; then a smaller picture in turns with
+    // stronger lossy coding (narrowing smooths grain, most of a grainy
+    // clip's bytes, at once, so it comes once colours have had their
+    // turn). Fewer images per second cost most: every dropped image is
+    // wrong wherever anything moves.
+    for (int lossy : {10, 15, 20, 25})
+        strengthen(lossy);
+    fewerColours(128);
+    strengthen(40);
+    fewerColours(96);
+    if (n.look.dither) {
+        n.look.dither = false;
+        ladder.push_back(n);
+    }
+    fewerColours(64);
+    narrowerToHalf();
+    strengthen(60);
+    narrowerToHalf();
+    for (int lossy : {80, 100})
+        strengthen(lossy);
+    narrowerToHalf();
+    strengthen(130);
+    narrowerToHalf();
+    for (int lossy : {160, 200})
+        strengthen(lossy);
+    while (narrowerToHalf()) {
+    }
+    // Then size and motion in turns, so neither goes all the way alone.
     for (size_t f = 0; w < widths.size() || f < frameSteps.size();) {
         if (w < widths.size())
             narrower(widths[w++]);

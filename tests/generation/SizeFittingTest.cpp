@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -144,6 +145,17 @@ TEST(SizeFitting, LadderGoesFromTheChoicesToTheCheapestOneKnobAtATime)
         EXPECT_GE(b.look.lossy, a.look.lossy);
         EXPECT_GE(b.look.frameStep, a.look.frameStep);
     }
+    // Grainy video can halve its file in one coarse lossy step, so the first
+    // is small; narrowing, which smooths grain away, comes before strong
+    // lossy coding, and fewer images per second only after both.
+    EXPECT_EQ(ladder[1].look.lossy, 10);
+    auto firstWhere = [&](auto&& test) {
+        return std::find_if(ladder.begin(), ladder.end(), test) - ladder.begin();
+    };
+    const auto narrowed = firstWhere([](const FitNotch& n) { return n.width < 480; });
+    EXPECT_LT(narrowed, firstWhere([](const FitNotch& n) { return n.look.lossy > 40; }));
+    EXPECT_LT(firstWhere([](const FitNotch& n) { return n.look.lossy == 200; }),
+              firstWhere([](const FitNotch& n) { return n.look.frameStep > 1; }));
     // Own palettes have no colour count to lower; a clip already small and
     // slow has no size or motion to give.
     for (const FitNotch& n : fittingLadder(50, 40, 1, chosen, false)) {
