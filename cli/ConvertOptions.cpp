@@ -62,8 +62,9 @@ Output:
                         stronger makes smaller files with coarser colours
   --max-size SIZE       make the animated GIF as good as it can be within SIZE: 800K, 8M,
                         8MB or bytes (K = 1000, M = 1000000). Lossy coding, fewer colours,
-                        a smaller width and no dithering are tried in turns, fewer images
-                        per second last; nothing is written when even the cheapest is larger
+                        no dithering, then a smaller width with stronger lossy coding are
+                        tried in turn, fewer images per second last; nothing is written
+                        when even the cheapest is larger
   --webp-quality N      quality of the animated WebP, 0 to 100 (default 75)
   --webp-lossless       make the animated WebP lossless
   --delay SECONDS       frame delay of the animated GIF (default 0.1)
