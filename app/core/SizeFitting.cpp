@@ -367,10 +367,15 @@ std::string SizeFitter::estimate(uint64_t limit)
 SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& choices, GenerationHost& host,
                                      const std::function<void(int, int)>& progress)
 {
+    std::optional<Outcome> fitted;
     try {
-        return fit(path, choices, host, progress);
+        return fit(path, choices, host, progress, fitted);
     } catch (const EncodeStopped&) {
-        // The unfinished file went as the encode unwound; any earlier file is untouched.
+        // The unfinished file went as the encode unwound; any earlier file
+        // is untouched. A stop while a better file is tried keeps the one
+        // that fits.
+        if (fitted)
+            return *fitted;
         Outcome stopped;
         stopped.stopped = true;
         return stopped;
@@ -378,7 +383,7 @@ SizeFitter::Outcome SizeFitter::save(const std::string& path, OutputChoices& cho
 }
 
 SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
-                                    const std::function<void(int, int)>& progress)
+                                    const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted)
 {
     const uint64_t limit = choices.maxSizeBytes;
     const GifLook chosen = chosenLook(choices_);
@@ -389,36 +394,27 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
     size_t notch = firstFitting(0, kFirstTrust, limit);
     // Notches before this one are known to be too large.
     size_t better = 0;
-    std::optional<Outcome> fitted;
     while (true) {
         const FitNotch& n = ladder_[notch];
         const bool cheapest = notch + 1 == ladder_.size();
         uint64_t size = 0;
         std::string why;
-        bool written;
-        try {
-            GifAssembly gif(choices, n.look, sharedPalette_, progress);
-            gif.setStopCheck(stopCheck_);
-            encode(gif, n, keptFrames(n), choices, host);
-            // The file is checked as written, before it replaces anything.
-            written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
-                size = bytes;
-                if (bytes <= limit)
-                    return true;
-                if (!cheapest || fitted)
-                    return false;
-                return host.ask(0,
-                                "The GIF cannot be made smaller than " + sizeText(bytes) + ",\rover the limit of " +
-                                    sizeText(limit) + ".\rWrite it anyway?",
-                                "")
-                    .result;
-            });
-        } catch (const EncodeStopped&) {
-            // A stop while a better file is tried keeps the one that fits.
-            if (fitted)
-                return *fitted;
-            throw;
-        }
+        GifAssembly gif(choices, n.look, sharedPalette_, progress);
+        gif.setStopCheck(stopCheck_);
+        encode(gif, n, keptFrames(n), choices, host);
+        // The file is checked as written, before it replaces anything.
+        const bool written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
+            size = bytes;
+            if (bytes <= limit)
+                return true;
+            if (!cheapest || fitted)
+                return false;
+            return host.ask(0,
+                            "The GIF cannot be made smaller than " + sizeText(bytes) + ",\rover the limit of " +
+                                sizeText(limit) + ".\rWrite it anyway?",
+                            "")
+                .result;
+        });
         if (written && size > limit)
             return {true, false, "Over the limit of " + sizeText(limit) + ": " + sizeText(size) + ", " +
                                      notchText(n, imagesPerSecond_, chosen)};

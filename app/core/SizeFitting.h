@@ -79,8 +79,9 @@ public:
                  const std::function<void(int, int)>& progress);
 
 private:
+    // `fitted` holds the outcome of the file written so far within the limit.
     Outcome fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
-                const std::function<void(int, int)>& progress);
+                const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted);
     std::vector<uint8_t> encoded(const FitNotch& notch, const std::vector<size_t>& frames);
     void encode(GifAssembly& gif, const FitNotch& notch, const std::vector<size_t>& frames, OutputChoices& choices,
                 GenerationHost& host);
