@@ -415,6 +415,8 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
                             "")
                 .result;
         });
+        // How far the prediction missed: it corrects the predictions for the next notch.
+        const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
         if (written && size > limit)
             return {true, false, "Over the limit of " + sizeText(limit) + ": " + sizeText(size) + ", " +
                                      notchText(n, imagesPerSecond_, chosen)};
@@ -425,7 +427,6 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
             // out, expect to fit, when the time allows one more encode.
             if (notch == better)
                 return *fitted;
-            const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
             const size_t candidate = firstFitting(better, missed, limit);
             if (candidate >= notch || work_ + encodeWork(ladder_[candidate], keptFrames(ladder_[candidate]).size()) >
                                           kWorkBudget)
@@ -440,10 +441,9 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
         if (cheapest)
             return {false, false, "Cannot fit under " + sizeText(limit) + ": the smallest GIF reached is " + sizeText(size) +
                                " (" + notchText(n, imagesPerSecond_, chosen) + "); nothing was written."};
-        // Too large: the next notch the predictions, corrected by how far
-        // this one missed, expect to fit; at least one cheaper.
+        // Too large: the next notch the corrected predictions expect to
+        // fit; at least one cheaper.
         better = notch + 1;
-        const double missed = double(size) / double(std::max<uint64_t>(1, predictedSize(notch)));
         notch = firstFitting(better, std::max(1.0, missed), limit);
     }
 }
