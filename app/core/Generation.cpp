@@ -12,6 +12,7 @@
 #include "app/core/StillWriter.h"
 #include "app/core/TVWall.h"
 #include "gif/GIFTypes.h"
+#include "platform/decoder/FfmpegDecoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +249,9 @@ GenerationSummary OutputGenerator::generateOutput(OutputChoices& choices)
     }
 
     decodeAhead.reset();
+    // Every frame is read: what decoding holds (threads, pictures) goes
+    // before the palette is made, the run's largest need.
+    decoder_.ReleaseCodec();
 
     if (stopRequested_) {
         summary.stopped = true;

@@ -3,6 +3,7 @@
 #include "platform/decoder/LibAV.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +106,8 @@ void FfmpegDecoder::close()
     const auto& av = libav::api();
     av.avcodec_free_context(&codec_);
     av.avformat_close_input(&format_);
+    released_ = false;
+    codecName_.clear();
     if (frame_)
         av.av_frame_unref(frame_);
     if (pending_)
@@ -203,13 +206,10 @@ bool FfmpegDecoder::OpenFile(const std::string& path)
     }
 
     // The first video stream with a decoder and a picture size.
-    const AVCodec* decoder = nullptr;
     for (unsigned i = 0; i < format_->nb_streams && stream_ < 0; ++i) {
         const AVStream* s = format_->streams[i];
-        if (!isVideo(s) || s->codecpar->width <= 0 || s->codecpar->height <= 0)
-            continue;
-        decoder = av.avcodec_find_decoder(s->codecpar->codec_id);
-        if (decoder)
+        if (isVideo(s) && s->codecpar->width > 0 && s->codecpar->height > 0 &&
+            av.avcodec_find_decoder(s->codecpar->codec_id))
             stream_ = int(i);
     }
     if (stream_ < 0) {
@@ -220,22 +220,11 @@ bool FfmpegDecoder::OpenFile(const std::string& path)
         if (int(i) != stream_)
             format_->streams[i]->discard = AVDISCARD_ALL;
 
-    AVStream* s = format_->streams[stream_];
-    codec_ = av.avcodec_alloc_context3(decoder);
-    if (!codec_ || av.avcodec_parameters_to_context(codec_, s->codecpar) < 0) {
+    const AVStream* s = format_->streams[stream_];
+    if (!openCodec()) {
+        const std::string why = lastError_;
         close();
-        return fail("Cannot set up the video decoder.");
-    }
-    codec_->pkt_timebase = s->time_base;
-    // Frame threading keeps the cores busy on long decodes (grab, output).
-    // Each thread holds its own pictures, so the count is capped: a grab of
-    // a long 720p range stays within 100 MB on any machine.
-    codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    r = av.avcodec_open2(codec_, decoder, nullptr);
-    if (r < 0) {
-        close();
-        return fail(path + ": cannot open the video decoder: " + libav::errorText(r));
+        return fail(path + ": " + why);
     }
     streamStart_ = s->start_time != AV_NOPTS_VALUE ? s->start_time : 0;
     readOrientation(s);
@@ -246,6 +235,74 @@ bool FfmpegDecoder::OpenFile(const std::string& path)
         frameStep_ = av.av_rescale_q(1, AVRational{rate.den, rate.num}, s->time_base);
     }
     lastError_.clear();
+    return true;
+}
+
+bool FfmpegDecoder::openCodec()
+{
+    const auto& av = libav::api();
+    const AVStream* s = format_->streams[stream_];
+    const AVCodec* decoder = av.avcodec_find_decoder(s->codecpar->codec_id);
+    codec_ = decoder ? av.avcodec_alloc_context3(decoder) : nullptr;
+    if (!codec_ || av.avcodec_parameters_to_context(codec_, s->codecpar) < 0) {
+        av.avcodec_free_context(&codec_);
+        return fail("Cannot set up the video decoder.");
+    }
+    codec_->pkt_timebase = s->time_base;
+    // Frame threading keeps the cores busy on long decodes (grab, output).
+    // Each thread holds its own pictures, so the count is capped: a grab of
+    // a long 720p range stays within 100 MB on any machine.
+    codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (const int r = av.avcodec_open2(codec_, decoder, nullptr); r < 0) {
+        av.avcodec_free_context(&codec_);
+        return fail("Cannot open the video decoder: " + libav::errorText(r));
+    }
+    codecName_ = decoder->name;
+    released_ = false;
+    return true;
+}
+
+void FfmpegDecoder::ReleaseCodec()
+{
+    if (!codec_)
+        return;
+    const auto& av = libav::api();
+    // Where reading goes on: the picture a seek stopped at, else the one
+    // after the last handed out, else the start.
+    resumeAfter_ = !hasPending_ && ready_;
+    resumeUs_ = hasPending_ ? ptsOf(pending_) : ready_ ? ptsUs_ : kNoTimeUs;
+    av.avcodec_free_context(&codec_);
+    av.av_frame_unref(frame_);
+    av.av_frame_unref(pending_);
+    av.sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    freeConversionBuffer();
+    ready_ = hasPending_ = draining_ = false;
+    released_ = true;
+    // The pictures were freed in the frame threads' own heaps, which keep
+    // freed memory for reuse: handed back, it serves whatever comes next.
+    malloc_trim(0);
+}
+
+bool FfmpegDecoder::resumeDecoding()
+{
+    if (eos_)
+        return false;
+    if (!Seek(0, resumeUs_ == kNoTimeUs ? 0 : resumeUs_))
+        return false;
+    // The seek hands out the picture at that time (or the nearest before)
+    // next: one already handed out is passed over.
+    const auto& av = libav::api();
+    while (resumeAfter_ && hasPending_) {
+        const int64_t pts = ptsOf(pending_);
+        if (pts == kNoTimeUs || pts > resumeUs_)
+            break;
+        av.av_frame_unref(pending_);
+        const int r = decodeInto(pending_);
+        hasPending_ = r == 0;
+        eos_ = r == AVERROR_EOF;
+    }
     return true;
 }
 
@@ -299,8 +356,7 @@ bool FfmpegDecoder::GetVideoStreamInfo(TVideoStreamInfo& info) const
     const AVCodecParameters* p = s->codecpar;
     if (const AVDictionaryEntry* e = av.av_dict_get(s->metadata, "language", nullptr, 0))
         info.language = e->value;
-    if (codec_ && codec_->codec)
-        info.codecName = codec_->codec->name;
+    info.codecName = codecName_;
     if (s->start_time != AV_NOPTS_VALUE) {
         info.startTime = s->start_time;
         info.startTimeUs = av.av_rescale_q(s->start_time, s->time_base, kMicroseconds);
@@ -447,6 +503,10 @@ bool FfmpegDecoder::DecodeNextFrame()
     if (!format_)
         return fail("No video is open.");
     const auto& av = libav::api();
+    if (released_ && !resumeDecoding()) {
+        ptsUs_ = kNoTimeUs;
+        return false;
+    }
     ready_ = false;
     av.av_frame_unref(frame_);
     if (hasPending_) {
@@ -469,6 +529,8 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
 {
     if (!format_)
         return fail("No video is open.");
+    if (released_ && !openCodec())
+        return false;
     const auto& av = libav::api();
     ready_ = false;
     ptsUs_ = kNoTimeUs;

@@ -82,6 +82,13 @@ public:
     // the file (EndOfStream() becomes true) or on an error (LastError()).
     bool DecodeNextFrame();
 
+    // Frees what decoding holds (the codec with its threads and pictures,
+    // the conversion buffer) for a while no picture is wanted, as when a
+    // run has read all its frames and makes its palette; the file stays
+    // open. The codec opens again when next wanted: a seek goes where it
+    // says, DecodeNextFrame goes on after the last picture handed out.
+    void ReleaseCodec();
+
     // Which pictures the reader takes, so that the others can be passed over
     // undecoded: `needed(beforeUs, atUs)` is false only when a picture at
     // atUs is of no use to it given a picture at beforeUs that comes before
@@ -112,6 +119,10 @@ public:
 private:
     void close();
     bool fail(std::string text);
+    // Opens the codec of the chosen stream (after OpenFile, or ReleaseCodec).
+    bool openCodec();
+    // Opens it again after ReleaseCodec, reading on after the last picture.
+    bool resumeDecoding();
     // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
     int decodeInto(AVFrame* into);
     int seekTo(int64_t timeUs);
@@ -154,6 +165,12 @@ private:
     bool ready_ = false;
     bool eos_ = false;
     int64_t ptsUs_ = kNoTimeUs;
+    // After ReleaseCodec: reading goes on at resumeUs_ (kNoTimeUs: the
+    // start), or after it when that picture was handed out already.
+    bool released_ = false;
+    int64_t resumeUs_ = kNoTimeUs;
+    bool resumeAfter_ = false;
+    std::string codecName_;
     int outputBits_ = 32;
     // How pictures are turned to be shown: rows and columns swapped, then
     // mirrored left to right and top to bottom.

@@ -115,6 +115,55 @@ TEST_F(Decoder, DecodesEveryFrameInOrderThenStops)
     EXPECT_FALSE(dec.DecodeNextFrame());  // and stays at the end
 }
 
+// Released while a run makes its palette, the codec opens again when next
+// wanted: reading goes on at the picture it would have handed out next,
+// after a read, after a seek and at the end, in every container.
+TEST_F(Decoder, ReadingGoesOnAfterTheCodecIsReleased)
+{
+    struct Case {
+        const char* file;
+        int64_t seekUs;  // then reads 3 pictures before the release; -1: releases right after the seek
+        int framesRead;
+    };
+    const Case cases[] = {
+        {"counter-25fps-10s.mp4", 0, 3},      {"counter-25fps-10s.mp4", 5530000, 3},
+        {"counter-25fps-10s.mp4", 5530000, 0}, {"counter-25fps-16s.ts", 7010000, 3},
+        {"counter-25fps-16s.vob", 7010000, 3}, {"counter-25fps-16s.vob", 7010000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.seekUs) + ", " +
+                     std::to_string(c.framesRead) + " read");
+        ASSERT_TRUE(dec.OpenFile(path(c.file))) << dec.LastError();
+        ASSERT_TRUE(dec.Seek(0, c.seekUs));
+        int last = -1;
+        for (int i = 0; i < c.framesRead; ++i)
+            last = nextCounter();
+        const int expected = c.framesRead > 0 ? last + 1 : nextCounter();
+        if (c.framesRead == 0) {
+            ASSERT_TRUE(dec.Seek(0, c.seekUs));
+        }
+        dec.ReleaseCodec();
+        EXPECT_FALSE(dec.PictureReady());
+        EXPECT_EQ(nextCounter(), expected);
+        EXPECT_EQ(nextCounter(), expected + 1);
+        // Released again, a seek goes where it says.
+        dec.ReleaseCodec();
+        ASSERT_TRUE(dec.Seek(0, 2000000)) << dec.LastError();
+        EXPECT_EQ(nextCounter(), 50);
+    }
+    // At the end it stays at the end; the facts keep the codec's name.
+    ASSERT_TRUE(dec.OpenFile(path("counter-25fps-10s.mp4")));
+    ASSERT_TRUE(dec.Seek(0, 9960000));
+    EXPECT_EQ(nextCounter(), 249);
+    EXPECT_FALSE(dec.DecodeNextFrame());
+    dec.ReleaseCodec();
+    EXPECT_FALSE(dec.DecodeNextFrame());
+    EXPECT_TRUE(dec.EndOfStream());
+    fw::TVideoStreamInfo info;
+    ASSERT_TRUE(dec.GetVideoStreamInfo(info));
+    EXPECT_EQ(info.codecName, "h264");
+}
+
 // Pictures a reader has no use for are passed over undecoded where that is
 // safe: every picture it needs still comes, whole and in order, after a seek
 // too, whatever the container; on the clip with B-frames, fewer are decoded.
