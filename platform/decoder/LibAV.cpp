@@ -15,22 +15,28 @@ namespace {
 
 // Sonames matching the headers we compile against, each after the libraries it
 // needs, so the dynamic loader finds those already open under their sonames.
-// `bound` marks those we call into: from the system only they are opened,
-// and the loader brings in what they need from the system too. The folder
-// also carries the libraries of the animation encoders (WebP, H.264, VP9),
-// so the formats they write do not hang on what the system has.
+// The folder also carries the libraries of the animation encoders (WebP,
+// H.264, VP9), so the formats they write do not hang on what the system has.
+enum class Use {
+    Called,  // we call into it: from the system only these are opened, and
+             // the loader brings in what they need from the system too
+    Needed,  // a library we call needs it: opened from the folder first
+    Shipped, // in the folder with the rest, needed by none we call: left
+             // closed, as it brings in dozens of libraries (filters' fonts,
+             // voices, renderers) for nothing
+};
 struct Library {
     const char* name;    // as in FW_LIBAV_FUNCTIONS
     const char* soname;
-    bool bound;
+    Use use;
 };
 constexpr Library kLibraries[] = {
-    {"avutil", "libavutil.so.57", true},      {"swresample", "libswresample.so.4", false},
-    {"webp", "libwebp.so.7", false},          {"webpmux", "libwebpmux.so.3", false},
-    {"x264", "libx264.so.164", false},        {"vpx", "libvpx.so.7", false},
-    {"avcodec", "libavcodec.so.59", true},    {"avformat", "libavformat.so.59", true},
-    {"swscale", "libswscale.so.6", true},     {"postproc", "libpostproc.so.56", false},
-    {"avfilter", "libavfilter.so.8", false},  {"avdevice", "libavdevice.so.59", false},
+    {"avutil", "libavutil.so.57", Use::Called},      {"swresample", "libswresample.so.4", Use::Needed},
+    {"webp", "libwebp.so.7", Use::Needed},           {"webpmux", "libwebpmux.so.3", Use::Needed},
+    {"x264", "libx264.so.164", Use::Needed},         {"vpx", "libvpx.so.7", Use::Needed},
+    {"avcodec", "libavcodec.so.59", Use::Called},    {"avformat", "libavformat.so.59", Use::Called},
+    {"swscale", "libswscale.so.6", Use::Called},     {"postproc", "libpostproc.so.56", Use::Shipped},
+    {"avfilter", "libavfilter.so.8", Use::Shipped},  {"avdevice", "libavdevice.so.59", Use::Shipped},
 };
 constexpr size_t kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
 
@@ -117,7 +123,7 @@ bool load(const std::string& folder, std::string* error)
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     for (size_t i = 0; i < kLibraryCount; ++i) {
-        if (!own && !kLibraries[i].bound)
+        if (kLibraries[i].use == Use::Shipped || (!own && kLibraries[i].use != Use::Called))
             continue;
         const std::string path = own ? dir + kLibraries[i].soname : std::string(kLibraries[i].soname);
         if (std::string why; own && !wholeElfFile(path, &why))
