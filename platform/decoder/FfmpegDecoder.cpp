@@ -293,17 +293,23 @@ bool FfmpegDecoder::resumeDecoding()
         return false;
     // The seek hands out the picture at that time (or the nearest before)
     // next: one already handed out is passed over.
+    if (resumeAfter_)
+        passPendingBefore(resumeUs_ + 1);
+    return true;
+}
+
+void FfmpegDecoder::passPendingBefore(int64_t timeUs)
+{
     const auto& av = libav::api();
-    while (resumeAfter_ && hasPending_) {
+    while (hasPending_) {
         const int64_t pts = ptsOf(pending_);
-        if (pts == kNoTimeUs || pts > resumeUs_)
+        if (pts == kNoTimeUs || pts >= timeUs)
             break;
         av.av_frame_unref(pending_);
         const int r = decodeInto(pending_);
         hasPending_ = r == 0;
         eos_ = r == AVERROR_EOF;
     }
-    return true;
 }
 
 int FfmpegDecoder::VideoStreamCount() const
@@ -564,15 +570,7 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
     }
     // Pass over the pictures before the target so that reading starts at the
     // target itself: the first picture at it, or the one nearest before.
-    while (hasPending_) {
-        const int64_t pts = ptsOf(pending_);
-        if (pts == kNoTimeUs || pts + halfFrameUs_ >= timeUs)
-            break;
-        av.av_frame_unref(pending_);
-        const int r = decodeInto(pending_);
-        hasPending_ = r == 0;
-        eos_ = r == AVERROR_EOF;
-    }
+    passPendingBefore(timeUs - halfFrameUs_);
     return true;
 }
 

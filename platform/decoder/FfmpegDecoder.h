@@ -130,6 +130,8 @@ private:
     void fillMissingTime(AVFrame* frame);
     void readFromFirstByte();
     void decodeFirstAfterSeek();
+    // Decodes on from the picture a seek stopped at while it is before `timeUs`.
+    void passPendingBefore(int64_t timeUs);
     int64_t ptsOf(const AVFrame* frame) const;
     // True when the packet's picture may be passed over undecoded (see
     // SetPictureNeed); notes its time.
