@@ -15,10 +15,12 @@ packages=(
   libavdevice-dev libavfilter-dev libpostproc-dev
   # still-image writers
   libjpeg62-turbo-dev libpng-dev libtiff-dev libexif-dev libopenjp2-7-dev libimagequant-dev
+  # reading back the GIF trial encodes of fitting under a size (and the tests' independent reader)
+  libgif-dev
   # help file: compiler and reader
   fp-utils libchm-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg imagemagick exif libtiff-tools libopenjp2-tools webp
   # what a browser shows of the animated WebP and APNG
   chromium
