@@ -1,5 +1,6 @@
 #include "app/core/SizeFitting.h"
 
+#include "app/core/GifPictures.h"
 #include "app/core/NumberText.h"
 #include "app/core/Rounding.h"
 #include "gif/GIFStream.h"
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace fw {
 namespace {
@@ -18,12 +20,18 @@ namespace {
 constexpr size_t kFitMemoryBudget = size_t(256) << 20;
 
 // The sample a prediction encodes: runs of consecutive frames spread over the
-// clip, since a GIF frame's cost depends on the frame before it.
-constexpr size_t kSampleRuns = 4;
-constexpr size_t kSampleRunLength = 3;
+// clip, since a GIF frame's cost depends on the frame before it (with lossy
+// coding on the frames before: grain held still drifts away over a run, so
+// runs of three predicted grainy video some percent too small).
+constexpr size_t kSampleRuns = 3;
+constexpr size_t kSampleRunLength = 4;
 
-// How much of a prediction the first full encode is fitted to.
-constexpr double kFirstTrust = 0.95;
+// Predictions miss by some percent either way: the chosen settings are
+// tried when their prediction is a little over the limit, since a limit
+// they meet must change nothing. Other notches are fitted to the whole
+// prediction, as a file that fits by a little costs less than one encode
+// too many.
+constexpr double kChosenTrust = 0.95;
 
 // What fitting may spend on encodes (trial encodes of samples included), in
 // encodes of every frame at the chosen settings: with the decoding, which
@@ -31,9 +39,13 @@ constexpr double kFirstTrust = 0.95;
 // Counted in pixels, not seconds, so the same limit gives the same file
 // however busy the machine.
 constexpr double kWorkBudget = 2.0;
+// Once the search for a limit has spent this much, no narrower width is tried.
+constexpr double kSearchWork = 0.8;
 
 // Each step narrows the picture to this share of the step before.
 constexpr double kWidthStep = 0.85;
+// The widths a limit chooses among are this many percent of the chosen width apart.
+constexpr int kFitWidthPercentStep = 5;
 // Each step of motion keeps this share of the images per second.
 constexpr double kRateStep = 0.8;
 
@@ -122,92 +134,200 @@ std::string sizeText(uint64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+namespace {
+
+// Builds a ladder one step at a time, each step one knob cheaper.
+class LadderSteps {
+public:
+    LadderSteps(int width, int height, double imagesPerSecond, const GifLook& chosen, bool sharedPalette)
+        : n_{width, height, chosen}, width_(width), height_(height), sharedPalette_(sharedPalette)
+    {
+        ladder.push_back(n_);
+        for (double w = width * kWidthStep; width > kFitSmallestWidth; w *= kWidthStep) {
+            widths.push_back(std::max(kFitSmallestWidth, int(std::lrint(w))));
+            if (widths.back() == kFitSmallestWidth)
+                break;
+        }
+        for (double ips = imagesPerSecond * kRateStep; imagesPerSecond > kFitFewestImagesPerSecond;
+             ips *= kRateStep) {
+            frameSteps_.push_back(imagesPerSecond / std::max(ips, kFitFewestImagesPerSecond));
+            if (ips <= kFitFewestImagesPerSecond)
+                break;
+        }
+    }
+
+    std::vector<FitNotch> ladder;
+    // The narrower widths, each a step below the one before, down to the smallest.
+    std::vector<int> widths;
+
+    void strengthen(int lossy)
+    {
+        if (lossy > n_.look.lossy) {
+            n_.look.lossy = lossy;
+            ladder.push_back(n_);
+        }
+    }
+    void fewerColours(int colours)
+    {
+        if (sharedPalette_ && colours < n_.look.colours) {
+            n_.look.colours = colours;
+            ladder.push_back(n_);
+        }
+    }
+    void noDithering()
+    {
+        if (n_.look.dither) {
+            n_.look.dither = false;
+            ladder.push_back(n_);
+        }
+    }
+    // The next narrower width; false when there is none.
+    bool narrower()
+    {
+        if (w_ >= widths.size())
+            return false;
+        n_.width = widths[w_++];
+        n_.height = heightAt(n_.width);
+        ladder.push_back(n_);
+        return true;
+    }
+    // Straight to `width`; later narrowing goes on below it.
+    void narrowTo(int width)
+    {
+        n_.width = width;
+        n_.height = heightAt(width);
+        ladder.push_back(n_);
+        while (w_ < widths.size() && widths[w_] >= width)
+            ++w_;
+    }
+    // Size alone goes down to about half the width.
+    bool narrowerToHalf() { return w_ < widths.size() && widths[w_] * 2 >= width_ && narrower(); }
+    int heightAt(int width) const
+    {
+        return std::max(1, int(roundHalfEven(double(width) * height_ / std::max(1, width_))));
+    }
+    // Size and motion in turns, so neither goes all the way alone.
+    void sizeAndMotionInTurns()
+    {
+        for (size_t f = 0; w_ < widths.size() || f < frameSteps_.size();) {
+            narrower();
+            if (f < frameSteps_.size()) {
+                n_.look.frameStep = frameSteps_[f++];
+                ladder.push_back(n_);
+            }
+        }
+    }
+
+private:
+    FitNotch n_;
+    int width_, height_;
+    bool sharedPalette_;
+    std::vector<double> frameSteps_;
+    size_t w_ = 0;
+};
+
+// The gentlest encoding steps, by PSNR per byte on the bench clips: lossy
+// coding in small steps (on grainy video a step of 10 to 15 takes a tenth
+// of the file), then fewer colours, which cost little on drawn pictures and
+// some on video, and no dithering.
+void gentleSteps(LadderSteps& steps)
+{
+    for (int lossy : {10, 15, 20, 25})
+        steps.strengthen(lossy);
+    steps.fewerColours(128);
+    steps.strengthen(40);
+    steps.fewerColours(96);
+    steps.noDithering();
+    steps.fewerColours(64);
+}
+
+// Every encoding step at one picture size after the gentle lossy ones, in
+// the order given: on grainy video lossy coding (which also holds grain
+// still) costs least, on drawn pictures fewer colours do.
+void encodingSteps(LadderSteps& steps, FitOrder order)
+{
+    for (int lossy : {10, 15, 20, 25})
+        steps.strengthen(lossy);
+    auto fewerColours = [&](std::initializer_list<int> counts) {
+        for (int colours : counts) {
+            steps.fewerColours(colours);
+            if (colours == 96)
+                steps.noDithering();
+        }
+    };
+    auto strengthen = [&](std::initializer_list<int> strengths) {
+        for (int lossy : strengths)
+            steps.strengthen(lossy);
+    };
+    if (order == FitOrder::LossyFirst) {
+        strengthen({30, 35, 40, 45, 50, 60, 70, 80, 100});
+        fewerColours({128, 96, 64});
+        strengthen({130});
+        fewerColours({48});
+        strengthen({160});
+        fewerColours({32});
+        strengthen({200});
+        fewerColours({24});
+    } else {
+        fewerColours({128, 96, 80, 64, 56, 48, 40, 32});
+        strengthen({40, 60, 80});
+        fewerColours({24});
+        strengthen({100, 130, 160, 200});
+    }
+    steps.fewerColours(kFitFewestColours);
+}
+
+}  // namespace
+
 std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
                                     bool sharedPalette)
 {
-    std::vector<FitNotch> ladder;
-    FitNotch n{width, height, chosen};
-    ladder.push_back(n);
-    auto strengthen = [&](int lossy) {
-        if (lossy > n.look.lossy) {
-            n.look.lossy = lossy;
-            ladder.push_back(n);
-        }
-    };
-    auto fewerColours = [&](int colours) {
-        if (sharedPalette && colours < n.look.colours) {
-            n.look.colours = colours;
-            ladder.push_back(n);
-        }
-    };
-    auto narrower = [&](int w) {
-        n.width = w;
-        n.height = std::max(1, int(roundHalfEven(double(w) * height / std::max(1, width))));
-        ladder.push_back(n);
-    };
-    std::vector<int> widths;
-    for (double w = width * kWidthStep; width > kFitSmallestWidth; w *= kWidthStep) {
-        widths.push_back(std::max(kFitSmallestWidth, int(std::lrint(w))));
-        if (widths.back() == kFitSmallestWidth)
-            break;
-    }
-    std::vector<double> frameSteps;
-    for (double ips = imagesPerSecond * kRateStep; imagesPerSecond > kFitFewestImagesPerSecond; ips *= kRateStep) {
-        frameSteps.push_back(imagesPerSecond / std::max(ips, kFitFewestImagesPerSecond));
-        if (ips <= kFitFewestImagesPerSecond)
-            break;
-    }
-    size_t w = 0;
-    // Size alone goes down to about half the width.
-    auto narrowerToHalf = [&] {
-        const bool more = w < widths.size() && widths[w] * 2 >= width;
-        if (more)
-            narrower(widths[w++]);
-        return more;
-    };
-    // Measured on the bench clips (PSNR against the source at equal size):
-    // lossy coding costs least at first, in small steps, since on grainy
-    // video a step of 10 to 15 takes a tenth of the file or more; then
-    // fewer colours, which cost little on drawn pictures and some on
-    // video, and no dithering; then a smaller picture in turns with
-    // stronger lossy coding (narrowing smooths grain, most of a grainy
-    // clip's bytes, at once, so it comes once colours have had their
-    // turn). Fewer images per second cost most: every dropped image is
-    // wrong wherever anything moves.
-    for (int lossy : {10, 15, 20, 25})
-        strengthen(lossy);
-    fewerColours(128);
-    strengthen(40);
-    fewerColours(96);
-    if (n.look.dither) {
-        n.look.dither = false;
-        ladder.push_back(n);
-    }
-    fewerColours(64);
-    narrowerToHalf();
-    strengthen(60);
-    narrowerToHalf();
+    LadderSteps steps(width, height, imagesPerSecond, chosen, sharedPalette);
+    // After the gentle steps, a smaller picture in turns with stronger lossy
+    // coding: narrowing smooths grain, most of a grainy clip's bytes, at
+    // once. Fewer images per second cost most: every dropped image is wrong
+    // wherever anything moves.
+    gentleSteps(steps);
+    steps.narrowerToHalf();
+    steps.strengthen(60);
+    steps.narrowerToHalf();
     for (int lossy : {80, 100})
-        strengthen(lossy);
-    narrowerToHalf();
-    strengthen(130);
-    narrowerToHalf();
+        steps.strengthen(lossy);
+    steps.narrowerToHalf();
+    steps.strengthen(130);
+    steps.narrowerToHalf();
     for (int lossy : {160, 200})
-        strengthen(lossy);
-    while (narrowerToHalf()) {
+        steps.strengthen(lossy);
+    while (steps.narrowerToHalf()) {
     }
-    // Then size and motion in turns, so neither goes all the way alone.
-    for (size_t f = 0; w < widths.size() || f < frameSteps.size();) {
-        if (w < widths.size())
-            narrower(widths[w++]);
-        if (f < frameSteps.size()) {
-            n.look.frameStep = frameSteps[f++];
-            ladder.push_back(n);
-        }
-    }
+    steps.sizeAndMotionInTurns();
     for (int colours : {32, kFitFewestColours})
-        fewerColours(colours);
-    return ladder;
+        steps.fewerColours(colours);
+    return steps.ladder;
+}
+
+std::vector<int> fittingWidths(int width)
+{
+    // Fine steps: on grainy video the first few percent of narrowing take
+    // the most bytes.
+    std::vector<int> widths{width};
+    for (int percent = 100 - kFitWidthPercentStep; percent >= 50; percent -= kFitWidthPercentStep) {
+        const int w = std::max(kFitSmallestWidth, int(std::lrint(width * percent / 100.0)));
+        if (w < widths.back())
+            widths.push_back(w);
+    }
+    return widths;
+}
+
+std::vector<FitNotch> narrowedLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
+                                     bool sharedPalette, int narrowedWidth, FitOrder order)
+{
+    LadderSteps steps(width, height, imagesPerSecond, chosen, sharedPalette);
+    if (narrowedWidth < width)
+        steps.narrowTo(narrowedWidth);
+    encodingSteps(steps, order);
+    steps.sizeAndMotionInTurns();
+    return steps.ladder;
 }
 
 std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLook& chosen)
@@ -296,15 +416,20 @@ std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vecto
     return stream.Bytes();
 }
 
-uint64_t SizeFitter::predictedSize(size_t notch)
+SizeFitter::TrialKey SizeFitter::key(const FitNotch& n)
 {
-    if (const auto known = predicted_.find(notch); known != predicted_.end())
+    return std::make_tuple(n.width, n.height, n.look.colours, n.look.dither, n.look.lossy, n.look.frameStep);
+}
+
+const SizeFitter::Trial& SizeFitter::trial(const FitNotch& n)
+{
+    if (const auto known = trials_.find(key(n)); known != trials_.end())
         return known->second;
-    const FitNotch& n = ladder_.at(notch);
     const std::vector<size_t> kept = keptFrames(n);
-    uint64_t size;
+    Trial t;
     if (kept.size() <= kSampleRuns * kSampleRunLength) {
-        size = encoded(n, kept).size();
+        const std::vector<uint8_t> bytes = encoded(n, kept);
+        t = {bytes.size(), errorOf(bytes, kept)};
     } else {
         std::vector<size_t> runs;
         for (size_t r = 0; r < kSampleRuns; ++r) {
@@ -321,34 +446,137 @@ uint64_t SizeFitter::predictedSize(size_t notch)
             (i % kSampleRunLength == 0 ? firsts : following) += double(parts.frames[i]);
         firsts /= double(kSampleRuns);
         following /= double(kSampleRuns * (kSampleRunLength - 1));
-        size = uint64_t(std::llround(double(parts.rest) + firsts + following * double(kept.size() - 1)));
+        t = {uint64_t(std::llround(double(parts.rest) + firsts + following * double(kept.size() - 1))),
+             errorOf(bytes, runs)};
     }
-    predicted_[notch] = size;
-    return size;
+    return trials_[key(n)] = t;
 }
 
-size_t SizeFitter::firstFitting(size_t from, double ratio, uint64_t limit)
+double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames)
 {
-    // Predictions fall along the ladder, so the fit is looked for by halves;
-    // past a notch that just missed it is near, so first in growing strides.
-    auto fits = [&](size_t notch) { return double(predictedSize(notch)) * ratio <= double(limit); };
-    const size_t last = ladder_.size() - 1;
-    size_t low = from, high = last;
-    if (from > 0) {
-        high = from;
-        for (size_t stride = 1; high < last && !fits(high); stride *= 2) {
-            low = high + 1;
-            high = std::min(last, from + stride);
+    const std::vector<FrameBitmap> shown = shownPictures(gif);
+    const std::vector<size_t> sequence = playSequence(frames.size(), choices_.play);
+    if (shown.size() != sequence.size())
+        return std::numeric_limits<double>::infinity();
+    const FitNotch& chosen = ladder_.front();
+    double sum = 0;
+    FrameBitmap frame;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        checkStop();
+        frames_.read(frames[sequence[k]], frame);
+        // A narrower picture is seen scaled back up to the frames' size.
+        const FrameBitmap picture = shown[k].width() == chosen.width && shown[k].height() == chosen.height
+                                        ? shown[k]
+                                        : resample(shown[k], chosen.width, chosen.height, ResampleFilter::Lanczos3);
+        for (int y = 0; y < chosen.height; ++y) {
+            const uint8_t *a = picture.scanLine(y), *b = frame.scanLine(y);
+            for (int x = 0; x < chosen.width * 3; ++x) {
+                const int d = a[x] - b[x];
+                sum += d * d;
+            }
         }
     }
+    return sum / (double(shown.size()) * chosen.width * chosen.height * 3);
+}
+
+size_t SizeFitter::firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio,
+                                uint64_t limit)
+{
+    auto size = [&](size_t notch) { return double(trial(ladder[notch]).size) * ratio; };
+    if (from >= to || size(to) > double(limit))
+        return to;
+    // Predictions fall along a ladder, about geometrically from notch to
+    // notch: the fit is looked for where the sizes known around it put it,
+    // never closer than a quarter of the way to either end, so each trial
+    // at least quarters what is left.
+    size_t low = from, high = to;  // the fit is in [low, high]; high fits
+    double highSize = size(to);
+    std::optional<double> lowSize;  // of the notch before low, too large
+    if (known(ladder[from]) && size(from) > double(limit)) {
+        lowSize = size(from);
+        low = from + 1;
+    }
     while (low < high) {
-        const size_t mid = (low + high) / 2;
-        if (fits(mid))
-            high = mid;
-        else
-            low = mid + 1;
+        size_t probe = (low + high) / 2;
+        if (lowSize && *lowSize > highSize) {
+            const double at = double(low - 1) + double(high - low + 1) * std::log(*lowSize / double(limit)) /
+                                                    std::log(*lowSize / highSize);
+            const size_t margin = (high - low) / 4;
+            probe = std::clamp(size_t(std::max(0.0, std::ceil(at))), low + margin, high - 1 - margin);
+        }
+        const double probeSize = size(probe);
+        if (probeSize <= double(limit)) {
+            high = probe;
+            highSize = probeSize;
+        } else {
+            low = probe + 1;
+            lowSize = probeSize;
+        }
     }
     return low;
+}
+
+size_t SizeFitter::firstFittingPast(size_t from, double ratio, uint64_t limit)
+{
+    // Past a notch that just missed, the fit is near: first in growing strides.
+    const size_t last = ladder_.size() - 1;
+    size_t low = from, high = from;
+    for (size_t stride = 1; high < last && double(predictedSize(high)) * ratio > double(limit); stride *= 2) {
+        low = high + 1;
+        high = std::min(last, from + stride);
+    }
+    return firstFitting(ladder_, low, high, ratio, limit);
+}
+
+size_t SizeFitter::chooseLadder(uint64_t limit)
+{
+    const FitNotch chosen = ladder_.front();
+    const GifLook look = chosenLook(choices_);
+    ladder_ = fittingLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_);
+    auto fits = [&](const FitNotch& n) { return trial(n).size <= limit; };
+    if (double(trial(chosen).size) * kChosenTrust <= double(limit))
+        return 0;
+    // Each order of the encoding steps at full width, then narrower while
+    // that shows the sample closer to its frames (narrowing smooths grain,
+    // most of a grainy clip's bytes, but loses detail). The search spends a
+    // bounded share of the work, counted in pixels, so every run of the
+    // same limit picks alike.
+    struct Choice {
+        double error;
+        std::vector<FitNotch> ladder;
+        size_t notch;
+        FitOrder order;
+        size_t steps;  // encoding steps taken at its width
+    };
+    std::optional<Choice> best;
+    // Whether the ladder's first notch predicted to fit at `width`, within
+    // `steps` encoding steps, beats the best so far.
+    auto better = [&](int width, FitOrder order, size_t steps) {
+        std::vector<FitNotch> ladder =
+            narrowedLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_, width, order);
+        const size_t first = width == chosen.width ? 0 : 1;
+        size_t last = first;
+        while (last + 1 < ladder.size() && ladder[last + 1].width == width && last - first < steps)
+            ++last;
+        const size_t notch = firstFitting(ladder, first, last, 1.0, limit);
+        if (!fits(ladder[notch]))
+            return false;
+        const double error = trial(ladder[notch]).error;
+        if (best && error >= best->error)
+            return false;
+        best = Choice{error, std::move(ladder), notch, order, notch - first};
+        return true;
+    };
+    for (const FitOrder order : {FitOrder::LossyFirst, FitOrder::ColoursFirst})
+        better(chosen.width, order, ladder_.size());
+    if (!best)
+        return firstFitting(0, 1.0, limit);
+    const std::vector<int> widths = fittingWidths(chosen.width);
+    for (size_t w = 1; w < widths.size() && best->steps > 0 && work_ <= kSearchWork; ++w)
+        if (!better(widths[w], best->order, best->steps))
+            break;
+    ladder_ = std::move(best->ladder);
+    return best->notch;
 }
 
 std::string SizeFitter::estimate(uint64_t limit)
@@ -356,7 +584,7 @@ std::string SizeFitter::estimate(uint64_t limit)
     try {
         if (limit == 0)
             return "Estimated size: " + sizeText(predictedSize(0));
-        const size_t notch = firstFitting(0, 1.0, limit);
+        const size_t notch = chooseLadder(limit);
         return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
                notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
     } catch (const EncodeStopped&) {
@@ -388,10 +616,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
     const uint64_t limit = choices.maxSizeBytes;
     const GifLook chosen = chosenLook(choices_);
     const std::string under = "Fitted under " + sizeText(limit) + ": ";
-    // Predictions miss by some percent either way: the first full encode is
-    // tried a little optimistically, since one that is too large costs an
-    // encode while one that fits by too much costs quality.
-    size_t notch = firstFitting(0, kFirstTrust, limit);
+    size_t notch = chooseLadder(limit);
     // Notches before this one are known to be too large.
     size_t better = 0;
     while (true) {
@@ -425,9 +650,10 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
             // Room left under the limit: the best notch not known to be too
             // large that the predictions, corrected by how this one came
             // out, expect to fit, when the time allows one more encode.
-            if (notch == better)
+            // A better notch is larger, so costs at least as much as this one.
+            if (notch == better || work_ + encodeWork(n, keptFrames(n).size()) > kWorkBudget)
                 return *fitted;
-            const size_t candidate = firstFitting(better, missed, limit);
+            const size_t candidate = firstFittingPast(better, missed, limit);
             if (candidate >= notch || work_ + encodeWork(ladder_[candidate], keptFrames(ladder_[candidate]).size()) >
                                           kWorkBudget)
                 return *fitted;
@@ -444,7 +670,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
         // Too large: the next notch the corrected predictions expect to
         // fit; at least one cheaper.
         better = notch + 1;
-        notch = firstFitting(better, std::max(1.0, missed), limit);
+        notch = firstFittingPast(better, std::max(1.0, missed), limit);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fw {
@@ -35,17 +36,31 @@ inline constexpr int kFitSmallestWidth = 64;
 inline constexpr double kFitFewestImagesPerSecond = 2;
 inline constexpr int kFitFewestColours = 16;
 
-// From the chosen settings (first) down to the cheapest, each step costing
-// little more quality than the one before. Colours are a step only with a
-// shared palette.
+// From the chosen settings (first) down to the cheapest, narrowing early:
+// the ladder for limits no encoding step at the chosen width meets. Colours
+// are a step only with a shared palette.
 std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
                                     bool sharedPalette);
+// The widths a clip is tried at before the encoding's every step has been
+// taken: the chosen width (first) and narrower ones down to about half.
+std::vector<int> fittingWidths(int width);
+// Which of the encoding's knobs a ladder turns first after the gentle steps.
+enum class FitOrder { LossyFirst, ColoursFirst };
+// From the chosen settings (first) to the cheapest again, through the
+// picture narrowed to one of fittingWidths (unless it is the chosen width)
+// and every encoding step at that width in the order given, then narrower
+// and slower in turns.
+std::vector<FitNotch> narrowedLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
+                                     bool sharedPalette, int narrowedWidth, FitOrder order);
 
 // "400 x 225, 8 images per second, lossy 40" and, where they changed,
 // the colours and dithering.
 std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLook& chosen);
 
-// The processed frames of a run, encoded at the notches of the ladder.
+// The processed frames of a run, encoded at the notches of a ladder chosen
+// for the limit: of the orders of encoding steps, then of the widths down to
+// half, the one whose first notch predicted to fit shows the sample closest
+// to the frames themselves.
 class SizeFitter {
 public:
     // `stopCheck`, asked between frames of every encode, ends the fitting
@@ -56,10 +71,11 @@ public:
     void add(const FrameBitmap& picture);
     bool empty() const { return frames_.empty(); }
 
+    // The ladder for the limit last estimated or saved (the fixed one before).
     const std::vector<FitNotch>& ladder() const { return ladder_; }
     // The predicted file size at the ladder's notch, from trial encodes of a
     // sample of the frames (all of them when there are few).
-    uint64_t predictedSize(size_t notch);
+    uint64_t predictedSize(size_t notch) { return trial(ladder_.at(notch)).size; }
 
     // "Estimated size: 1.93 MB" and, under a limit, the settings the
     // predictions say fit ("Estimated size under 2 MB: 1.93 MB, 400 x 225, ...");
@@ -79,6 +95,21 @@ public:
                  const std::function<void(int, int)>& progress);
 
 private:
+    // A notch's trial encode of the sample: the predicted file size, and how
+    // far the sample's images, as a viewer shows them and scaled back to the
+    // frames' size, are from the frames (mean squared difference of a channel).
+    struct Trial {
+        uint64_t size = 0;
+        double error = 0;
+    };
+    using TrialKey = std::tuple<int, int, int, bool, int, double>;
+    const Trial& trial(const FitNotch& notch);
+    static TrialKey key(const FitNotch& notch);
+    bool known(const FitNotch& notch) const { return trials_.count(key(notch)) > 0; }
+    // Picks the ladder for the limit and returns its first notch predicted
+    // to fit (the last when none is).
+    size_t chooseLadder(uint64_t limit);
+    double errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames);
     // `fitted` holds the outcome of the file written so far within the limit.
     Outcome fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
                 const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted);
@@ -90,9 +121,15 @@ private:
     // encoding `frames` frames at the notch takes.
     double encodeWork(const FitNotch& notch, size_t frames) const;
     void checkStop() const;
-    // The first notch from `from` on whose prediction, scaled by `ratio`, is
-    // within the limit; the last notch when none is.
-    size_t firstFitting(size_t from, double ratio, uint64_t limit);
+    // The first notch of `ladder` from `from` to `to` whose prediction,
+    // scaled by `ratio`, is within the limit; `to` when none is.
+    size_t firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio, uint64_t limit);
+    size_t firstFitting(size_t from, double ratio, uint64_t limit)
+    {
+        return firstFitting(ladder_, from, ladder_.size() - 1, ratio, limit);
+    }
+    // The same on this ladder past `from`, a notch just after one that missed.
+    size_t firstFittingPast(size_t from, double ratio, uint64_t limit);
 
     OutputChoices choices_;
     bool sharedPalette_;
@@ -100,7 +137,7 @@ private:
     std::function<bool()> stopCheck_;
     FrameSpool frames_;
     std::vector<FitNotch> ladder_;
-    std::map<size_t, uint64_t> predicted_;
+    std::map<TrialKey, Trial> trials_;
     double work_ = 0;  // encodeWork of every encode so far
 };
 

@@ -120,10 +120,13 @@ TEST(SizeFitting, LossyCodingAloneMakesASmallerReadableFile)
     EXPECT_EQ(gif.frames.size(), DecodeWithGiflib(a).frames.size());
 }
 
-TEST(SizeFitting, LadderGoesFromTheChoicesToTheCheapestOneKnobAtATime)
+namespace {
+
+// From the chosen settings to the cheapest, each notch cheaper than the one
+// before in one knob (the narrowed ladders' first step goes straight to
+// their width).
+void expectCheaperStepByStep(const std::vector<FitNotch>& ladder)
 {
-    GifLook chosen;
-    const std::vector<FitNotch> ladder = fittingLadder(480, 270, 10, chosen, true);
     ASSERT_GT(ladder.size(), 10u);
     EXPECT_EQ(ladder.front().width, 480);
     EXPECT_EQ(ladder.front().look.lossy, 0);
@@ -145,17 +148,61 @@ TEST(SizeFitting, LadderGoesFromTheChoicesToTheCheapestOneKnobAtATime)
         EXPECT_GE(b.look.lossy, a.look.lossy);
         EXPECT_GE(b.look.frameStep, a.look.frameStep);
     }
+}
+
+}  // namespace
+
+TEST(SizeFitting, LaddersGoFromTheChoicesToTheCheapestOneKnobAtATime)
+{
+    GifLook chosen;
+    const std::vector<FitNotch> ladder = fittingLadder(480, 270, 10, chosen, true);
+    {
+        SCOPED_TRACE("the ladder narrowing early");
+        expectCheaperStepByStep(ladder);
+    }
     // Grainy video can halve its file in one coarse lossy step, so the first
     // is small; narrowing, which smooths grain away, comes before strong
     // lossy coding, and fewer images per second only after both.
     EXPECT_EQ(ladder[1].look.lossy, 10);
-    auto firstWhere = [&](auto&& test) {
-        return std::find_if(ladder.begin(), ladder.end(), test) - ladder.begin();
+    auto firstWhere = [](const std::vector<FitNotch>& l, auto&& test) {
+        return std::find_if(l.begin(), l.end(), test) - l.begin();
     };
-    const auto narrowed = firstWhere([](const FitNotch& n) { return n.width < 480; });
-    EXPECT_LT(narrowed, firstWhere([](const FitNotch& n) { return n.look.lossy > 40; }));
-    EXPECT_LT(firstWhere([](const FitNotch& n) { return n.look.lossy == 200; }),
-              firstWhere([](const FitNotch& n) { return n.look.frameStep > 1; }));
+    auto narrowed = [](const FitNotch& n) { return n.width < 480; };
+    EXPECT_LT(firstWhere(ladder, narrowed), firstWhere(ladder, [](const FitNotch& n) { return n.look.lossy > 40; }));
+    auto slower = [](const FitNotch& n) { return n.look.frameStep > 1; };
+    EXPECT_LT(firstWhere(ladder, [](const FitNotch& n) { return n.look.lossy == 200; }), firstWhere(ladder, slower));
+
+    // The ladders a limit chooses among: lossy coding or fewer colours
+    // first, the picture narrowed to one width down to about half, where
+    // every encoding step is taken before the picture gets narrower or
+    // slower again.
+    const std::vector<int> widths = fittingWidths(480);
+    ASSERT_GT(widths.size(), 3u);
+    EXPECT_EQ(widths.front(), 480);
+    for (size_t i = 1; i < widths.size(); ++i) {
+        EXPECT_LT(widths[i], widths[i - 1]);
+        EXPECT_GE(widths[i] * 2, 480);
+    }
+    for (const FitOrder order : {FitOrder::LossyFirst, FitOrder::ColoursFirst}) {
+        for (const int width : widths) {
+            SCOPED_TRACE((order == FitOrder::LossyFirst ? "lossy first, narrowed to " : "colours first, narrowed to ") +
+                         std::to_string(width));
+            const std::vector<FitNotch> narrowedLadder = fw::narrowedLadder(480, 270, 10, chosen, true, width, order);
+            expectCheaperStepByStep(narrowedLadder);
+            const auto atWidth = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.width == width; });
+            EXPECT_EQ(atWidth, width == 480 ? 0 : 1);
+            const auto past = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.width < width; });
+            const FitNotch& cheapestAtWidth = narrowedLadder[size_t(past) - 1];
+            EXPECT_EQ(cheapestAtWidth.look.colours, kFitFewestColours);
+            EXPECT_EQ(cheapestAtWidth.look.lossy, 200);
+            EXPECT_LT(past, firstWhere(narrowedLadder, slower));
+            // Each order turns its own knob first.
+            const FitNotch& turned = narrowedLadder[size_t(atWidth) + 5];
+            EXPECT_EQ(turned.look.lossy, order == FitOrder::LossyFirst ? 30 : 25);
+            EXPECT_EQ(turned.look.colours, order == FitOrder::LossyFirst ? chosen.colours : 128);
+        }
+    }
+
     // Own palettes have no colour count to lower; a clip already small and
     // slow has no size or motion to give.
     for (const FitNotch& n : fittingLadder(50, 40, 1, chosen, false)) {
@@ -163,6 +210,7 @@ TEST(SizeFitting, LadderGoesFromTheChoicesToTheCheapestOneKnobAtATime)
         EXPECT_EQ(n.width, 50);
         EXPECT_EQ(n.look.frameStep, 1);
     }
+    EXPECT_EQ(fittingWidths(50), std::vector<int>{50});
 }
 
 TEST(SizeFitting, SizeTexts)
