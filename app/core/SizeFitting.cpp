@@ -26,12 +26,13 @@ constexpr size_t kFitMemoryBudget = size_t(256) << 20;
 constexpr size_t kSampleRuns = 3;
 constexpr size_t kSampleRunLength = 4;
 
-// Predictions miss by some percent either way: the chosen settings are
-// tried when their prediction is a little over the limit, since a limit
-// they meet must change nothing. Other notches are fitted to the whole
-// prediction, as a file that fits by a little costs less than one encode
-// too many.
+// Predictions miss by some percent either way (lossy coding on grainy video
+// most). The chosen settings are tried when their prediction is a little
+// over the limit, since a limit they meet must change nothing; other
+// notches when it is a little under, as a file too large costs an encode
+// and then a notch more than one that fits by a little.
 constexpr double kChosenTrust = 0.95;
+constexpr double kTrust = 1.03;
 
 // What fitting may spend on encodes (trial encodes of samples included), in
 // encodes of every frame at the chosen settings: with the decoding, which
@@ -40,12 +41,12 @@ constexpr double kChosenTrust = 0.95;
 // however busy the machine.
 constexpr double kWorkBudget = 2.0;
 // Once the search for a limit has spent this much, no narrower width is tried.
-constexpr double kSearchWork = 0.8;
+constexpr double kSearchWork = 1.4;
 
 // Each step narrows the picture to this share of the step before.
 constexpr double kWidthStep = 0.85;
 // The widths a limit chooses among are this many percent of the chosen width apart.
-constexpr int kFitWidthPercentStep = 5;
+constexpr int kFitWidthPercentStep = 10;
 // Each step of motion keeps this share of the images per second.
 constexpr double kRateStep = 0.8;
 
@@ -241,13 +242,11 @@ void gentleSteps(LadderSteps& steps)
     steps.fewerColours(64);
 }
 
-// Every encoding step at one picture size after the gentle lossy ones, in
-// the order given: on grainy video lossy coding (which also holds grain
+// Every encoding step at one picture size, after gentle lossy coding in the
+// order given: on grainy video lossy coding (which also holds grain
 // still) costs least, on drawn pictures fewer colours do.
 void encodingSteps(LadderSteps& steps, FitOrder order)
 {
-    for (int lossy : {10, 15, 20, 25})
-        steps.strengthen(lossy);
     auto fewerColours = [&](std::initializer_list<int> counts) {
         for (int colours : counts) {
             steps.fewerColours(colours);
@@ -260,7 +259,9 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
             steps.strengthen(lossy);
     };
     if (order == FitOrder::LossyFirst) {
-        strengthen({30, 35, 40, 45, 50, 60, 70, 80, 100});
+        // Fine steps where lossy coding starts to hold grain still: on the
+        // camera-like bench clip lossy 20 keeps 60 % of the file, lossy 25 41 %.
+        strengthen({10, 15, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 33, 36, 40, 45, 50, 55, 60, 70, 80, 100});
         fewerColours({128, 96, 64});
         strengthen({130});
         fewerColours({48});
@@ -269,6 +270,7 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
         strengthen({200});
         fewerColours({24});
     } else {
+        strengthen({10, 15, 20, 25});
         fewerColours({128, 96, 80, 64, 56, 48, 40, 32});
         strengthen({40, 60, 80});
         fewerColours({24});
@@ -533,7 +535,7 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
     const FitNotch chosen = ladder_.front();
     const GifLook look = chosenLook(choices_);
     ladder_ = fittingLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_);
-    auto fits = [&](const FitNotch& n) { return trial(n).size <= limit; };
+    auto fits = [&](const FitNotch& n) { return double(trial(n).size) * kTrust <= double(limit); };
     if (double(trial(chosen).size) * kChosenTrust <= double(limit))
         return 0;
     // Each order of the encoding steps at full width, then narrower while
@@ -558,7 +560,7 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         size_t last = first;
         while (last + 1 < ladder.size() && ladder[last + 1].width == width && last - first < steps)
             ++last;
-        const size_t notch = firstFitting(ladder, first, last, 1.0, limit);
+        const size_t notch = firstFitting(ladder, first, last, kTrust, limit);
         if (!fits(ladder[notch]))
             return false;
         const double error = trial(ladder[notch]).error;
@@ -570,7 +572,7 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
     for (const FitOrder order : {FitOrder::LossyFirst, FitOrder::ColoursFirst})
         better(chosen.width, order, ladder_.size());
     if (!best)
-        return firstFitting(0, 1.0, limit);
+        return firstFitting(0, kTrust, limit);
     const std::vector<int> widths = fittingWidths(chosen.width);
     for (size_t w = 1; w < widths.size() && best->steps > 0 && work_ <= kSearchWork; ++w)
         if (!better(widths[w], best->order, best->steps))

@@ -196,10 +196,9 @@ TEST(SizeFitting, LaddersGoFromTheChoicesToTheCheapestOneKnobAtATime)
             EXPECT_EQ(cheapestAtWidth.look.colours, kFitFewestColours);
             EXPECT_EQ(cheapestAtWidth.look.lossy, 200);
             EXPECT_LT(past, firstWhere(narrowedLadder, slower));
-            // Each order turns its own knob first.
-            const FitNotch& turned = narrowedLadder[size_t(atWidth) + 5];
-            EXPECT_EQ(turned.look.lossy, order == FitOrder::LossyFirst ? 30 : 25);
-            EXPECT_EQ(turned.look.colours, order == FitOrder::LossyFirst ? chosen.colours : 128);
+            // Each order turns its own knob far before the other.
+            const auto fewerColours = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.look.colours < 255; });
+            EXPECT_EQ(narrowedLadder[size_t(fewerColours)].look.lossy, order == FitOrder::LossyFirst ? 100 : 25);
         }
     }
 
