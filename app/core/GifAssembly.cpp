@@ -225,12 +225,11 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     AheadQueue<Remapped> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
     Remapped remapped;
     FrameBitmap shown;
-    // Lossy coding also keeps a colour shown while it is within twice the
-    // lossy bound of the new one: grain held still instead of drawn anew,
-    // which on noisy video saves far more than the runs do for the same
-    // error (on the camera-like bench clip about 0.3 dB more at equal size
-    // than within the bound itself; on a drawn test card about the same).
-    const double lossyBound = 2 * gif::LossyColorBound(look_.lossy);
+    // Lossy coding also keeps a colour shown while it is within the lossy
+    // bound of the new one, as it lets runs go on through such pixels:
+    // grain held still instead of drawn anew, which on noisy video saves
+    // far more than the runs do for the same error.
+    const double lossyBound = gif::LossyColorBound(look_.lossy);
     const int keptError = std::max(kKeptColourError, int(lossyBound * lossyBound));
     for (int n = 0; (n % 2 == 0 ? even : odd).next(remapped); ++n) {
         host.gaugeValue(n);
