@@ -263,7 +263,7 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
         // 23, whose bound is the 4 a channel any colour may be held by): on
         // the camera-like bench clip lossy 20 keeps 87 % of the file, 30
         // 64 %, 40 46 %.
-        strengthen({10, 15, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 33, 36, 40, 45, 50, 55, 60, 70, 80, 100});
+        strengthen({10, 15, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 33, 36, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100});
         fewerColours({128, 96, 64});
         strengthen({130});
         fewerColours({48});
