@@ -4,7 +4,6 @@
 #include "app/core/NumberText.h"
 #include "app/core/Rounding.h"
 #include "gif/GIFStream.h"
-#include "gif/LZWEncoder.h"
 #include "gif/StreamingWriter.h"
 #include "platform/imaging/AtomicFile.h"
 
@@ -35,10 +34,12 @@ namespace {
 constexpr size_t kRemappedAhead = 3;
 
 // How far (squared distance in RGB) the colour a pixel already shows may be
-// from its new colour and still stay without lossy coding: 4 a channel,
-// inside the error dithering spreads between neighbouring colours of the
-// palette. Twice that makes noisy video smaller still but leaves moving
-// edges smeared (SSIM), a trade only lossy coding asks for.
+// from its new colour and still stay: 4 a channel, inside the error
+// dithering spreads between neighbouring colours of the palette. Twice that
+// makes noisy video smaller still but leaves moving edges smeared (SSIM);
+// widened to lossy coding's bound it looked cheap on the short samples
+// fitting measures, but over a whole clip it cost the bench's zoom 3.5 dB
+// at half its size.
 constexpr int kKeptColourError = 4 * 4 * 3;
 
 int squaredDistance(const Rgb& a, const uint8_t* bgr)
@@ -50,9 +51,8 @@ int squaredDistance(const Rgb& a, const uint8_t* bgr)
 // Pixels whose colour on screen is still close enough to the new picture
 // keep the index they showed, so the optimiser finds them unchanged and
 // writes only the rectangle that changed, the rest transparent. `shown` is
-// the frame before as shown; both share the palette. `keptError` is the
-// squared distance a kept colour may be from the new one.
-void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const FrameBitmap& shown, int keptError)
+// the frame before as shown; both share the palette.
+void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const FrameBitmap& shown)
 {
     if (shown.width() != indexed.width() || shown.height() != indexed.height())
         return;
@@ -66,7 +66,7 @@ void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const
             if (row[x] == before[x] || before[x] >= palette.size())
                 continue;
             const int kept = squaredDistance(palette[before[x]], source);
-            if (kept <= keptError || kept <= squaredDistance(palette[row[x]], source))
+            if (kept <= kKeptColourError || kept <= squaredDistance(palette[row[x]], source))
                 row[x] = before[x];
         }
     }
@@ -225,19 +225,13 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     AheadQueue<Remapped> odd(kRemappedAhead, remapEveryOther(1, *oddRemapper));
     Remapped remapped;
     FrameBitmap shown;
-    // Lossy coding also keeps a colour shown while it is within the lossy
-    // bound of the new one, as it lets runs go on through such pixels:
-    // grain held still instead of drawn anew, which on noisy video saves
-    // far more than the runs do for the same error.
-    const double lossyBound = gif::LossyColorBound(look_.lossy);
-    const int keptError = std::max(kKeptColourError, int(lossyBound * lossyBound));
     for (int n = 0; (n % 2 == 0 ? even : odd).next(remapped); ++n) {
         host.gaugeValue(n);
         host.waitPumping(10);
         if (stopCheck_ && stopCheck_())
             throw EncodeStopped{};
         FrameBitmap& indexed = remapped.indexed;
-        keepUnchangedPixels(indexed, remapped.picture, shown, keptError);
+        keepUnchangedPixels(indexed, remapped.picture, shown);
         shown = indexed;
         append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
         writer.FrameAdded();

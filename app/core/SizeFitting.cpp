@@ -20,9 +20,8 @@ namespace {
 constexpr size_t kFitMemoryBudget = size_t(256) << 20;
 
 // The sample a prediction encodes: runs of consecutive frames spread over the
-// clip, since a GIF frame's cost depends on the frame before it (with lossy
-// coding on the frames before: grain held still drifts away over a run, so
-// runs of three predicted grainy video some percent too small).
+// clip, since a GIF frame's cost depends on the frame before it (runs of
+// three predicted grainy video some percent too small).
 constexpr size_t kSampleRuns = 3;
 constexpr size_t kSampleRunLength = 4;
 
@@ -243,8 +242,8 @@ void gentleSteps(LadderSteps& steps)
 }
 
 // Every encoding step at one picture size, after gentle lossy coding in the
-// order given: on grainy video lossy coding (which also holds grain
-// still) costs least, on drawn pictures fewer colours do.
+// order given: on grainy video lossy coding costs least, on drawn
+// pictures fewer colours do.
 void encodingSteps(LadderSteps& steps, FitOrder order)
 {
     auto fewerColours = [&](std::initializer_list<int> counts) {
@@ -259,10 +258,8 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
             steps.strengthen(lossy);
     };
     if (order == FitOrder::LossyFirst) {
-        // Fine steps where lossy coding starts to hold grain still (above
-        // 23, whose bound is the 4 a channel any colour may be held by): on
-        // the camera-like bench clip lossy 20 keeps 87 % of the file, 30
-        // 64 %, 40 46 %.
+        // Fine steps: on grainy video each takes a large share of the file
+        // (on the camera-like bench clip lossy 20 takes 14 %, 40 takes 40 %).
         strengthen({10, 15, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 33, 36, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100});
         fewerColours({128, 96, 64});
         strengthen({130});
