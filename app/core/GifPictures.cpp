@@ -18,7 +18,8 @@ int readBytes(GifFileType* file, GifByteType* into, int wanted)
 {
     auto* reading = static_cast<Reading*>(file->UserData);
     const size_t n = std::min(size_t(std::max(0, wanted)), reading->bytes.size() - reading->at);
-    std::memcpy(into, reading->bytes.data() + reading->at, n);
+    if (n > 0)  // an empty buffer has no data pointer to copy from
+        std::memcpy(into, reading->bytes.data() + reading->at, n);
     reading->at += n;
     return int(n);
 }
