@@ -349,8 +349,9 @@ TEST(Generation, KeptFramesGiveUpPastTheirBudget)
         });
         EXPECT_EQ(kept.usable(), room >= 5);
         // Too small for the range: given up at its first picture, never holding the budget.
-        if (room < 5)
+        if (room < 5) {
             EXPECT_EQ(gaveUpAt, rule.rangeFirstIndex());
+        }
     }
 }
 
