@@ -291,10 +291,11 @@ bool FfmpegDecoder::resumeDecoding()
         return false;
     if (!Seek(0, resumeUs_ == kNoTimeUs ? 0 : resumeUs_))
         return false;
-    // The seek hands out the picture at that time (or the nearest before)
-    // next: one already handed out is passed over.
-    if (resumeAfter_)
-        passPendingBefore(resumeUs_ + 1);
+    // The seek hands out the picture at that time or one a little before
+    // (at a variable rate, where frames come closer than the average):
+    // those, and one already handed out, are passed over.
+    if (resumeUs_ != kNoTimeUs)
+        passPendingBefore(resumeAfter_ ? resumeUs_ + 1 : resumeUs_);
     return true;
 }
 

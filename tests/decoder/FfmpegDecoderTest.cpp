@@ -122,13 +122,15 @@ TEST_F(Decoder, ReadingGoesOnAfterTheCodecIsReleased)
 {
     struct Case {
         const char* file;
-        int64_t seekUs;  // then reads 3 pictures before the release; -1: releases right after the seek
-        int framesRead;
+        int64_t seekUs;
+        int framesRead;  // before the release; 0: released right after the seek
     };
     const Case cases[] = {
         {"counter-25fps-10s.mp4", 0, 3},      {"counter-25fps-10s.mp4", 5530000, 3},
         {"counter-25fps-10s.mp4", 5530000, 0}, {"counter-25fps-16s.ts", 7010000, 3},
         {"counter-25fps-16s.vob", 7010000, 3}, {"counter-25fps-16s.vob", 7010000, 0},
+        {"counter-30000-1001fps.mp4", 1000000, 3}, {"counter-24-then-60fps.mkv", 6010000, 3},
+        {"counter-24-then-60fps.mkv", 6010000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " from " + std::to_string(c.seekUs) + ", " +
@@ -147,9 +149,11 @@ TEST_F(Decoder, ReadingGoesOnAfterTheCodecIsReleased)
         EXPECT_EQ(nextCounter(), expected);
         EXPECT_EQ(nextCounter(), expected + 1);
         // Released again, a seek goes where it says.
+        ASSERT_TRUE(dec.Seek(0, 1000000));
+        const int atOneSecond = nextCounter();
         dec.ReleaseCodec();
-        ASSERT_TRUE(dec.Seek(0, 2000000)) << dec.LastError();
-        EXPECT_EQ(nextCounter(), 50);
+        ASSERT_TRUE(dec.Seek(0, 1000000)) << dec.LastError();
+        EXPECT_EQ(nextCounter(), atOneSecond);
     }
     // At the end it stays at the end; the facts keep the codec's name.
     ASSERT_TRUE(dec.OpenFile(path("counter-25fps-10s.mp4")));
