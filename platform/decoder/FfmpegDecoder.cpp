@@ -2,8 +2,9 @@
 
 #include "platform/decoder/LibAV.h"
 
-#include <algorithm>
 #include <malloc.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,7 +107,6 @@ void FfmpegDecoder::close()
     const auto& av = libav::api();
     av.avcodec_free_context(&codec_);
     av.avformat_close_input(&format_);
-    released_ = false;
     codecName_.clear();
     if (frame_)
         av.av_frame_unref(frame_);
@@ -259,7 +259,6 @@ bool FfmpegDecoder::openCodec()
         return fail("Cannot open the video decoder: " + libav::errorText(r));
     }
     codecName_ = decoder->name;
-    released_ = false;
     return true;
 }
 
@@ -279,7 +278,6 @@ void FfmpegDecoder::ReleaseCodec()
     scaler_ = nullptr;
     freeConversionBuffer();
     ready_ = hasPending_ = draining_ = false;
-    released_ = true;
     // The pictures were freed in the frame threads' own heaps, which keep
     // freed memory for reuse: handed back, it serves whatever comes next.
     malloc_trim(0);
@@ -510,7 +508,7 @@ bool FfmpegDecoder::DecodeNextFrame()
     if (!format_)
         return fail("No video is open.");
     const auto& av = libav::api();
-    if (released_ && !resumeDecoding()) {
+    if (released() && !resumeDecoding()) {
         ptsUs_ = kNoTimeUs;
         return false;
     }
@@ -536,7 +534,7 @@ bool FfmpegDecoder::Seek(int /*flags: only plain time seeks are used*/, int64_t 
 {
     if (!format_)
         return fail("No video is open.");
-    if (released_ && !openCodec())
+    if (released() && !openCodec())
         return false;
     const auto& av = libav::api();
     ready_ = false;

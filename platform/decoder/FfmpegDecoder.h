@@ -123,6 +123,8 @@ private:
     bool openCodec();
     // Opens it again after ReleaseCodec, reading on after the last picture.
     bool resumeDecoding();
+    // A file is open without its codec (only after ReleaseCodec).
+    bool released() const { return format_ && !codec_; }
     // Decodes into `into`: 0, AVERROR_EOF at the end, or another error code.
     int decodeInto(AVFrame* into);
     int seekTo(int64_t timeUs);
@@ -169,7 +171,6 @@ private:
     int64_t ptsUs_ = kNoTimeUs;
     // After ReleaseCodec: reading goes on at resumeUs_ (kNoTimeUs: the
     // start), or after it when that picture was handed out already.
-    bool released_ = false;
     int64_t resumeUs_ = kNoTimeUs;
     bool resumeAfter_ = false;
     std::string codecName_;
