@@ -622,12 +622,13 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
     size_t better = 0;
     while (true) {
         const FitNotch& n = ladder_[notch];
+        const std::vector<size_t> kept = keptFrames(n);
         const bool cheapest = notch + 1 == ladder_.size();
         uint64_t size = 0;
         std::string why;
         GifAssembly gif(choices, n.look, sharedPalette_, progress);
         gif.setStopCheck(stopCheck_);
-        encode(gif, n, keptFrames(n), choices, host);
+        encode(gif, n, kept, choices, host);
         // The file is checked as written, before it replaces anything.
         const bool written = gif.save(path, choices, host, why, [&](uint64_t bytes) {
             size = bytes;
@@ -652,7 +653,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
             // large that the predictions, corrected by how this one came
             // out, expect to fit, when the time allows one more encode.
             // A better notch is larger, so costs at least as much as this one.
-            if (notch == better || work_ + encodeWork(n, keptFrames(n).size()) > kWorkBudget)
+            if (notch == better || work_ + encodeWork(n, kept.size()) > kWorkBudget)
                 return *fitted;
             const size_t candidate = firstFittingPast(better, missed, limit);
             if (candidate >= notch || work_ + encodeWork(ladder_[candidate], keptFrames(ladder_[candidate]).size()) >
