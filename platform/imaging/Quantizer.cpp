@@ -18,9 +18,6 @@ void oneThreadHere()
     omp_set_num_threads(1);
 }
 
-// The first speed at which libimagequant makes no contrast maps.
-constexpr int kCountingSpeed = 8;
-
 // libimagequant reads RGBA rows; ours are blue-green-red, 24 or 32 bits.
 struct RowSource {
     const FrameBitmap* picture;
@@ -80,16 +77,12 @@ Quantizer::Quantizer(int maxColours)
     if (!attr_)
         throw std::bad_alloc();
     liq_set_max_colors(attr_, maxColours);
-    // Pictures are counted at a speed that skips their noise and edge maps:
-    // a third of a run's work for the same palette within a few tenths of a
-    // dB; the palette itself is still made at the careful default.
-    countingAttr_ = liq_attr_copy(attr_);
-    if (countingAttr_)
-        liq_set_speed(countingAttr_, kCountingSpeed);
-    histogram_ = countingAttr_ ? liq_histogram_create(attr_) : nullptr;
+    // Pictures are counted with their noise and edge maps (the default
+    // speed), which weigh flat areas above noisy ones. Counted without them,
+    // the bench's zoom lost the red its first 30 pictures show at one side to
+    // the detail elsewhere: 28.7 dB where it is 39.5.
+    histogram_ = liq_histogram_create(attr_);
     if (!histogram_) {
-        if (countingAttr_)
-            liq_attr_destroy(countingAttr_);
         liq_attr_destroy(attr_);
         throw std::bad_alloc();
     }
@@ -99,7 +92,6 @@ Quantizer::~Quantizer()
 {
     own_.reset();
     liq_histogram_destroy(histogram_);
-    liq_attr_destroy(countingAttr_);
     liq_attr_destroy(attr_);
 }
 
@@ -108,8 +100,8 @@ void Quantizer::addPicture(const FrameBitmap& picture)
     if (picture.empty())
         return;
     oneThreadHere();
-    Image image(countingAttr_, picture);
-    if (liq_histogram_add_image(histogram_, countingAttr_, image.get()) != LIQ_OK)
+    Image image(attr_, picture);
+    if (liq_histogram_add_image(histogram_, attr_, image.get()) != LIQ_OK)
         throw std::runtime_error("the picture cannot be quantized");
 }
 

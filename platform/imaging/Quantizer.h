@@ -57,7 +57,6 @@ public:
 
 private:
     liq_attr* attr_ = nullptr;
-    liq_attr* countingAttr_ = nullptr;  // for the pictures counted into the histogram
     liq_histogram* histogram_ = nullptr;
     std::vector<liq_color> colours_;  // the palette as made
     std::unique_ptr<Remapper> own_;
