@@ -62,8 +62,9 @@ Output:
                         stronger makes smaller files with coarser colours
   --max-size SIZE       make the animated GIF as good as it can be within SIZE: 800K, 8M,
                         8MB or bytes (K = 1000, M = 1000000). Trial encodes of a few frames
-                        measure whether lossy coding or fewer colours (and no dithering)
-                        costs the clip less, and whether a slightly smaller width helps;
+                        measure whether lossy coding with grain held still or fewer
+                        colours (and no dithering) costs the clip less, and whether a
+                        slightly smaller width helps;
                         a much smaller width and fewer images per second come last;
                         nothing is written when even the cheapest is larger
   --webp-quality N      quality of the animated WebP, 0 to 100 (default 75)

@@ -33,29 +33,22 @@ namespace {
 // Remapped frames waiting to be written.
 constexpr size_t kRemappedAhead = 3;
 
-// How far (squared distance in RGB) the colour a pixel already shows may be
-// from its new colour and still stay: 4 a channel, inside the error
-// dithering spreads between neighbouring colours of the palette. Twice that
-// makes noisy video smaller still but leaves moving edges smeared (SSIM);
-// widened to lossy coding's bound it looked cheap on the short samples
-// fitting measures, but over a whole clip it cost the bench's zoom 3.5 dB
-// at half its size.
-constexpr int kKeptColourError = 4 * 4 * 3;
-
 int squaredDistance(const Rgb& a, const uint8_t* bgr)
 {
     const int db = a.b - bgr[0], dg = a.g - bgr[1], dr = a.r - bgr[2];
     return db * db + dg * dg + dr * dr;
 }
 
-// Pixels whose colour on screen is still close enough to the new picture
-// keep the index they showed, so the optimiser finds them unchanged and
-// writes only the rectangle that changed, the rest transparent. `shown` is
-// the frame before as shown; both share the palette.
-void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const FrameBitmap& shown)
+// Pixels whose colour on screen is still within `hold` a channel (as a
+// squared distance in RGB) of the new picture, or closer to it than the
+// new index, keep the index they showed, so the optimiser finds them
+// unchanged and writes only the rectangle that changed, the rest
+// transparent. `shown` is the frame before as shown; both share the palette.
+void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const FrameBitmap& shown, int hold)
 {
     if (shown.width() != indexed.width() || shown.height() != indexed.height())
         return;
+    const int keptColourError = hold * hold * 3;
     const std::vector<Rgb>& palette = indexed.colorTable();
     const int bytes = picture.bitsPerPixel() / 8;
     for (int y = 0; y < indexed.height(); ++y) {
@@ -66,7 +59,7 @@ void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const
             if (row[x] == before[x] || before[x] >= palette.size())
                 continue;
             const int kept = squaredDistance(palette[before[x]], source);
-            if (kept <= kKeptColourError || kept <= squaredDistance(palette[row[x]], source))
+            if (kept <= keptColourError || kept <= squaredDistance(palette[row[x]], source))
                 row[x] = before[x];
         }
     }
@@ -231,7 +224,7 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
         if (stopCheck_ && stopCheck_())
             throw EncodeStopped{};
         FrameBitmap& indexed = remapped.indexed;
-        keepUnchangedPixels(indexed, remapped.picture, shown);
+        keepUnchangedPixels(indexed, remapped.picture, shown, look_.hold);
         shown = indexed;
         append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
         writer.FrameAdded();

@@ -24,6 +24,10 @@ struct GifLook {
     int colours = 255;   // of the shared palette; one fewer than a table holds
     bool dither = true;
     int lossy = 0;       // lossy LZW strength
+    // How far (in each channel) the colour a pixel already shows may be from
+    // its new colour and still stay: 4 is inside the error dithering spreads
+    // between neighbouring colours; more holds grain still, at its cost.
+    int hold = 4;
     double frameStep = 1;  // kept frames are this many frames apart (rounded down), each shown until the next
 };
 

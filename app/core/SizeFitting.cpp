@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -160,6 +161,13 @@ public:
     // The narrower widths, each a step below the one before, down to the smallest.
     std::vector<int> widths;
 
+    void holdLonger(int hold)
+    {
+        if (hold > n_.look.hold) {
+            n_.look.hold = hold;
+            ladder.push_back(n_);
+        }
+    }
     void strengthen(int lossy)
     {
         if (lossy > n_.look.lossy) {
@@ -260,7 +268,16 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
     if (order == FitOrder::LossyFirst) {
         // Fine steps: on grainy video each takes a large share of the file
         // (on the camera-like bench clip lossy 20 takes 14 %, 40 takes 40 %).
-        strengthen({10, 15, 18, 20, 21, 22, 23, 24, 25, 26, 28, 30, 33, 36, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100});
+        // Grain held still costs less there than either alone: at 4.5 MB
+        // lossy 25 with colours held within 8 shows 34.1 dB, lossy 40
+        // within 7 33.9, within 10 alone 33.2, and 64 colours, lossy 25
+        // and no dithering 33.4.
+        for (const auto& [hold, lossy] : {std::pair{5, 10}, {6, 15}, {7, 20}, {7, 25}, {8, 25}, {8, 30}, {9, 30},
+                                          {9, 35}, {10, 40}, {11, 45}, {12, 50}}) {
+            steps.holdLonger(hold);
+            steps.strengthen(lossy);
+        }
+        strengthen({55, 60, 65, 70, 75, 80, 90, 100});
         fewerColours({128, 96, 64});
         strengthen({130});
         fewerColours({48});
@@ -337,6 +354,8 @@ std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLo
                        shortNumber(imagesPerSecond / notch.look.frameStep) + " images per second";
     if (notch.look.lossy > 0)
         text += ", lossy " + std::to_string(notch.look.lossy);
+    if (notch.look.hold != chosen.hold)
+        text += ", colours held within " + std::to_string(notch.look.hold);
     if (notch.look.colours != chosen.colours)
         text += ", " + std::to_string(notch.look.colours) + " colours";
     if (notch.look.dither != chosen.dither)
@@ -419,7 +438,8 @@ std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vecto
 
 SizeFitter::TrialKey SizeFitter::key(const FitNotch& n)
 {
-    return std::make_tuple(n.width, n.height, n.look.colours, n.look.dither, n.look.lossy, n.look.frameStep);
+    return std::make_tuple(n.width, n.height, n.look.colours, n.look.dither, n.look.lossy, n.look.hold,
+                           n.look.frameStep);
 }
 
 const SizeFitter::Trial& SizeFitter::trial(const FitNotch& n)

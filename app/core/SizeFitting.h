@@ -44,7 +44,8 @@ std::vector<FitNotch> fittingLadder(int width, int height, double imagesPerSecon
 // The widths a clip is tried at before the encoding's every step has been
 // taken: the chosen width (first) and narrower ones down to about half.
 std::vector<int> fittingWidths(int width);
-// Which of the encoding's knobs a ladder turns first after the gentle steps.
+// Which of the encoding's knobs a ladder turns first after the gentle steps:
+// lossy coding in turns with colours held longer, or fewer colours.
 enum class FitOrder { LossyFirst, ColoursFirst };
 // From the chosen settings (first) to the cheapest again, through the
 // picture narrowed to one of fittingWidths (unless it is the chosen width)
@@ -54,7 +55,7 @@ std::vector<FitNotch> narrowedLadder(int width, int height, double imagesPerSeco
                                      bool sharedPalette, int narrowedWidth, FitOrder order);
 
 // "400 x 225, 8 images per second, lossy 40" and, where they changed,
-// the colours and dithering.
+// the colours held, the colours and dithering.
 std::string notchText(const FitNotch& notch, double imagesPerSecond, const GifLook& chosen);
 
 // The processed frames of a run, encoded at the notches of a ladder chosen
@@ -102,7 +103,7 @@ private:
         uint64_t size = 0;
         double error = 0;
     };
-    using TrialKey = std::tuple<int, int, int, bool, int, double>;
+    using TrialKey = std::tuple<int, int, int, bool, int, int, double>;
     const Trial& trial(const FitNotch& notch);
     static TrialKey key(const FitNotch& notch);
     bool known(const FitNotch& notch) const { return trials_.count(key(notch)) > 0; }

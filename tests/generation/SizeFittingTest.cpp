@@ -141,11 +141,13 @@ void expectCheaperStepByStep(const std::vector<FitNotch>& ladder)
     for (size_t i = 1; i < ladder.size(); ++i) {
         const FitNotch &a = ladder[i - 1], &b = ladder[i];
         const int changed = (a.width != b.width) + (a.look.colours != b.look.colours) + (a.look.dither != b.look.dither) +
-                            (a.look.lossy != b.look.lossy) + (a.look.frameStep != b.look.frameStep);
+                            (a.look.lossy != b.look.lossy) + (a.look.hold != b.look.hold) +
+                            (a.look.frameStep != b.look.frameStep);
         EXPECT_EQ(changed, 1) << "notch " << i;
         EXPECT_LE(b.width, a.width);
         EXPECT_LE(b.look.colours, a.look.colours);
         EXPECT_GE(b.look.lossy, a.look.lossy);
+        EXPECT_GE(b.look.hold, a.look.hold);
         EXPECT_GE(b.look.frameStep, a.look.frameStep);
     }
 }
