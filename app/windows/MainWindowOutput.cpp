@@ -152,6 +152,10 @@ void MainWindow::moveEvent(QMoveEvent* event)
 
 void MainWindow::onRunClicked()
 {
+    // Opening a clip lets clicks through while it reads the file; Run then
+    // would find no video yet and ask for one.
+    if (!openButton->isEnabled())
+        return;
     finishSizeEdits();
     if (decoder.VideoStreamCount() <= 0) {
         QMessageBox::information(this, QStringLiteral("Framewright"), QStringLiteral("Please input video file."));

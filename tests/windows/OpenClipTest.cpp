@@ -101,7 +101,7 @@ TEST_F(OpenClip, AGivenFileThatDoesNotExistIsToldAsMissing)
         press(fw::messageBox->okButton);
     });
     fw::openGivenClip({QStringLiteral("Framewright"), QString::fromStdString(dir.file("no such clip.mp4"))});
-    QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000));
     EXPECT_EQ(said, "       The video file does not exist!");
     EXPECT_TRUE(form->pathEdit->text().isEmpty());
 }

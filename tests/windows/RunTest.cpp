@@ -57,6 +57,20 @@ TEST_F(RunCommand, WithoutAVideoAsksForOne)
     EXPECT_EQ(output.shown, 0);
 }
 
+TEST_F(RunCommand, PressedWhileAClipOpensDoesNothing)
+{
+    OutputWindowWatch output;
+    form->show();
+    // The click comes while opening hands the window its pending events.
+    EXPECT_EQ(messageShownBy([&] {
+                  QTimer::singleShot(0, form, [&] { click(form->runButton); });
+                  open("counter-25fps-10s.mp4");
+              }),
+              QString());
+    EXPECT_EQ(output.shown, 0);
+    EXPECT_TRUE(form->openButton->isEnabled());
+}
+
 TEST_F(RunCommand, GrabsTheRangeAndShowsTheOutputWindowBesideTheMainWindow)
 {
     OutputWindowWatch output;
