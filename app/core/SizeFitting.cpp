@@ -271,13 +271,15 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
         // Grain held still costs less there than either alone: at 4.5 MB
         // lossy 25 with colours held within 8 shows 34.1 dB, lossy 40
         // within 7 33.9, within 10 alone 33.2, and 64 colours, lossy 25
-        // and no dithering 33.4.
-        for (const auto& [hold, lossy] : {std::pair{5, 10}, {6, 15}, {7, 20}, {7, 25}, {8, 25}, {8, 30}, {9, 30},
-                                          {9, 35}, {10, 40}, {11, 45}, {12, 50}}) {
+        // and no dithering 33.4. Held within more than 8, slowly changing
+        // areas lag visibly over a whole clip, which the sample's short
+        // runs do not show: the test card at three quarters of its size
+        // chose within 12 for 36.6 dB where 96 colours give 37.1.
+        for (const auto& [hold, lossy] : {std::pair{5, 10}, {6, 15}, {7, 20}, {7, 25}, {8, 25}, {8, 30}}) {
             steps.holdLonger(hold);
             steps.strengthen(lossy);
         }
-        strengthen({55, 60, 65, 70, 75, 80, 90, 100});
+        strengthen({33, 36, 40, 45, 50, 55, 60, 65, 70, 75, 80, 90, 100});
         fewerColours({128, 96, 64});
         strengthen({130});
         fewerColours({48});
@@ -450,7 +452,7 @@ const SizeFitter::Trial& SizeFitter::trial(const FitNotch& n)
     Trial t;
     if (kept.size() <= kSampleRuns * kSampleRunLength) {
         const std::vector<uint8_t> bytes = encoded(n, kept);
-        t = {bytes.size(), errorOf(bytes, kept)};
+        t = {bytes.size(), errorOf(bytes, kept, kept.size())};
     } else {
         std::vector<size_t> runs;
         for (size_t r = 0; r < kSampleRuns; ++r) {
@@ -468,21 +470,34 @@ const SizeFitter::Trial& SizeFitter::trial(const FitNotch& n)
         firsts /= double(kSampleRuns);
         following /= double(kSampleRuns * (kSampleRunLength - 1));
         t = {uint64_t(std::llround(double(parts.rest) + firsts + following * double(kept.size() - 1))),
-             errorOf(bytes, runs)};
+             errorOf(bytes, runs, kSampleRunLength)};
     }
     return trials_[key(n)] = t;
 }
 
-double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames)
+double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames, size_t runLength)
 {
     const std::vector<FrameBitmap> shown = shownPictures(gif);
     const std::vector<size_t> sequence = playSequence(frames.size(), choices_.play);
     if (shown.size() != sequence.size())
         return std::numeric_limits<double>::infinity();
+    // Almost every frame of a whole clip follows the one before, and what
+    // it shows depends on it (colours held from it): the frames that start
+    // a run, shown after a jump, would make holding colours look better
+    // than it is over a clip. They count only when nothing else is shown.
+    auto follows = [&](size_t k) {
+        return k > 0 && sequence[k] / runLength == sequence[k - 1] / runLength &&
+               (sequence[k] == sequence[k - 1] + 1 || sequence[k] + 1 == sequence[k - 1]);
+    };
+    size_t following = 0;
+    for (size_t k = 0; k < shown.size(); ++k)
+        following += follows(k);
     const FitNotch& chosen = ladder_.front();
     double sum = 0;
     FrameBitmap frame;
     for (size_t k = 0; k < shown.size(); ++k) {
+        if (following > 0 && !follows(k))
+            continue;
         checkStop();
         frames_.read(frames[sequence[k]], frame);
         // A narrower picture is seen scaled back up to the frames' size.
@@ -497,7 +512,7 @@ double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<si
             }
         }
     }
-    return sum / (double(shown.size()) * chosen.width * chosen.height * 3);
+    return sum / (double(following > 0 ? following : shown.size()) * chosen.width * chosen.height * 3);
 }
 
 size_t SizeFitter::firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio,

@@ -110,7 +110,8 @@ private:
     // Picks the ladder for the limit and returns its first notch predicted
     // to fit (the last when none is).
     size_t chooseLadder(uint64_t limit);
-    double errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames);
+    // `frames` are encoded in runs of `runLength` consecutive frames.
+    double errorOf(const std::vector<uint8_t>& gif, const std::vector<size_t>& frames, size_t runLength);
     // `fitted` holds the outcome of the file written so far within the limit.
     Outcome fit(const std::string& path, OutputChoices& choices, GenerationHost& host,
                 const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted);

@@ -201,6 +201,14 @@ TEST(SizeFitting, LaddersGoFromTheChoicesToTheCheapestOneKnobAtATime)
             // Each order turns its own knob far before the other.
             const auto fewerColours = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.look.colours < 255; });
             EXPECT_EQ(narrowedLadder[size_t(fewerColours)].look.lossy, order == FitOrder::LossyFirst ? 100 : 25);
+            // Lossy coding first holds grain still in turns with it, within a bound.
+            const auto held = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.look.hold > chosen.hold; });
+            if (order == FitOrder::LossyFirst) {
+                EXPECT_LT(narrowedLadder[size_t(held)].look.lossy, 25);
+                EXPECT_EQ(narrowedLadder.back().look.hold, 8);
+            } else {
+                EXPECT_EQ(held, std::ssize(narrowedLadder));
+            }
         }
     }
 
