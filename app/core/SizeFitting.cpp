@@ -268,10 +268,10 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
     if (order == FitOrder::LossyFirst) {
         // Fine steps: on grainy video each takes a large share of the file
         // (on the camera-like bench clip lossy 20 takes 14 %, 40 takes 40 %).
-        // Grain held still costs less there than either alone: at 4.5 MB
-        // lossy 25 with colours held within 8 shows 34.1 dB, lossy 40
-        // within 7 33.9, within 10 alone 33.2, and 64 colours, lossy 25
-        // and no dithering 33.4. Held within more than 8, slowly changing
+        // Grain held still costs less there than either alone: at about
+        // 4.5 MB lossy 25 with colours held within 8 shows 34.1 dB, lossy
+        // 40 within 7 33.9, within 9 alone 33.8, and 64 colours, lossy 25
+        // and no dithering 33.7. Held within more than 8, slowly changing
         // areas lag visibly over a whole clip, which the sample's short
         // runs do not show: the test card at three quarters of its size
         // chose within 12 for 36.6 dB where 96 colours give 37.1.
