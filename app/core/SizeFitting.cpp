@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace fw {
@@ -485,19 +486,19 @@ double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<si
     // it shows depends on it (colours held from it): the frames that start
     // a run, shown after a jump, would make holding colours look better
     // than it is over a clip. They count only when nothing else is shown.
-    auto follows = [&](size_t k) {
-        return k > 0 && sequence[k] / runLength == sequence[k - 1] / runLength &&
-               (sequence[k] == sequence[k - 1] + 1 || sequence[k] + 1 == sequence[k - 1]);
-    };
-    size_t following = 0;
-    for (size_t k = 0; k < shown.size(); ++k)
-        following += follows(k);
+    std::vector<size_t> measured;
+    for (size_t k = 1; k < shown.size(); ++k)
+        if (sequence[k] / runLength == sequence[k - 1] / runLength &&
+            (sequence[k] == sequence[k - 1] + 1 || sequence[k] + 1 == sequence[k - 1]))
+            measured.push_back(k);
+    if (measured.empty()) {
+        measured.resize(shown.size());
+        std::iota(measured.begin(), measured.end(), size_t(0));
+    }
     const FitNotch& chosen = ladder_.front();
     double sum = 0;
     FrameBitmap frame;
-    for (size_t k = 0; k < shown.size(); ++k) {
-        if (following > 0 && !follows(k))
-            continue;
+    for (const size_t k : measured) {
         checkStop();
         frames_.read(frames[sequence[k]], frame);
         // A narrower picture is seen scaled back up to the frames' size.
@@ -512,7 +513,7 @@ double SizeFitter::errorOf(const std::vector<uint8_t>& gif, const std::vector<si
             }
         }
     }
-    return sum / (double(following > 0 ? following : shown.size()) * chosen.width * chosen.height * 3);
+    return sum / (double(measured.size()) * chosen.width * chosen.height * 3);
 }
 
 size_t SizeFitter::firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio,

@@ -27,11 +27,12 @@ struct FittingRun {
     GenerationSummary summary;
     std::string path() const { return clip.dir.file("card.gif"); }
 
-    void generate(uint64_t maxSize, int lossy = 0)
+    void generate(uint64_t maxSize, int lossy = 0, PlayOrder play = {})
     {
         OutputChoices choices;
         choices.maxSizeBytes = maxSize;
         choices.lossy = lossy;
+        choices.play = play;
         summary = clip.generate(host, choices);
     }
 };
@@ -73,6 +74,30 @@ TEST(SizeFitting, EveryFileIsWithinItsLimit)
         if (limit >= full.size()) {
             EXPECT_EQ(bytes, full) << "a limit the chosen settings meet must change nothing";
         }
+    }
+}
+
+// Played backwards or forwards and back, the sample's frames no longer come
+// in the order they were taken; the fit still holds.
+TEST(SizeFitting, ReversedAndBouncedClipsFitToo)
+{
+    for (const auto& [reverse, bounce] : {std::pair{true, false}, {false, true}}) {
+        SCOPED_TRACE(reverse ? "reversed" : "bounced");
+        const PlayOrder play{reverse, bounce};
+        FittingRun unlimited;
+        unlimited.generate(0, 0, play);
+        const std::vector<uint8_t> full = readFile(unlimited.path());
+        ASSERT_FALSE(full.empty());
+        const size_t frames = DecodeWithGiflib(full).frames.size();
+        FittingRun run;
+        const uint64_t limit = full.size() / 2;
+        run.generate(limit, 0, play);
+        const std::vector<uint8_t> bytes = readFile(run.path());
+        EXPECT_LE(bytes.size(), limit) << run.summary.fitted;
+        EXPECT_EQ(run.summary.fitted.rfind("Fitted under ", 0), 0u) << run.summary.fitted;
+        const DecodedGif gif = DecodeWithGiflib(bytes);
+        ASSERT_TRUE(gif.ok) << gif.error;
+        EXPECT_EQ(gif.frames.size(), frames);
     }
 }
 
