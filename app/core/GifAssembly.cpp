@@ -65,6 +65,54 @@ void keepUnchangedPixels(FrameBitmap& indexed, const FrameBitmap& picture, const
     }
 }
 
+// The pixels of the picture within `hold` a channel of what `shown` shows:
+// expected to stay as they are. None when nothing is shown yet.
+std::vector<uint8_t> pixelsWithinHold(const FrameBitmap& picture, const FrameBitmap& shown, int hold)
+{
+    std::vector<uint8_t> within(size_t(picture.width()) * size_t(picture.height()), 0);
+    if (shown.width() != picture.width() || shown.height() != picture.height())
+        return within;
+    const int keptColourError = hold * hold * 3;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uint8_t* source = picture.scanLine(y);
+        const uint8_t* before = shown.scanLine(y);
+        uint8_t* out = within.data() + size_t(y) * size_t(picture.width());
+        for (int x = 0; x < picture.width(); ++x, source += 3, before += 3)
+            out[x] = squaredDistance(Rgb{before[2], before[1], before[0]}, source) <= keptColourError;
+    }
+    return within;
+}
+
+// After remapping to the frame's own palette, the pixels whose colour on
+// screen is at least as close to the picture as their new one stay too.
+// `screen` (true colour) is what the frames so far show, updated with this
+// one; true when any pixel kept what it showed.
+bool keepCloserShownPixels(FrameBitmap& indexed, int keptIndex, const FrameBitmap& picture, FrameBitmap& screen)
+{
+    const bool first = screen.width() != picture.width() || screen.height() != picture.height();
+    if (first)
+        screen = FrameBitmap(picture.width(), picture.height(), 24);
+    const std::vector<Rgb>& palette = indexed.colorTable();
+    bool anyKept = false;
+    for (int y = 0; y < indexed.height(); ++y) {
+        uint8_t* row = indexed.scanLine(y);
+        const uint8_t* source = picture.scanLine(y);
+        uint8_t* shown = screen.scanLine(y);
+        for (int x = 0; x < indexed.width(); ++x, source += 3, shown += 3) {
+            if (!first && (row[x] == keptIndex ||
+                           squaredDistance(Rgb{shown[2], shown[1], shown[0]}, source) <=
+                               squaredDistance(palette[row[x]], source))) {
+                row[x] = uint8_t(keptIndex);
+                anyKept = true;
+                continue;
+            }
+            const Rgb& c = palette[row[x]];
+            shown[0] = c.b, shown[1] = c.g, shown[2] = c.r;
+        }
+    }
+    return anyKept;
+}
+
 }  // namespace
 
 GifLook chosenLook(const OutputChoices& choices)
@@ -83,7 +131,7 @@ GifAssembly::GifAssembly(const OutputChoices& choices, const GifLook& look, bool
     image_.ReductionMethod = reductionForItem(choices.colorReduction);
     image_.DitherKind = look.dither ? gif::dkFloydSteinberg : gif::dkNearest;
     image_.LossyStrength = look.lossy;
-    if (sharedPalette_)
+    if (sharedPalette_ && !look.palettePerFrame)
         palette_.emplace(look.colours);
 }
 
@@ -102,6 +150,10 @@ void GifAssembly::add(const FrameBitmap& picture, OutputChoices& choices, Genera
 void GifAssembly::write(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
 {
     sequence_ = playSequence(strip_.size(), order_);
+    if (sharedPalette_ && look_.palettePerFrame) {
+        writePalettePerFrame(stream, choices, host);
+        return;
+    }
     if (sharedPalette_) {
         writeSharedPalette(stream, choices, host);
         return;
@@ -175,17 +227,37 @@ void GifAssembly::writeOwnPalettes(gif::TStream& stream)
 
 // One palette for the whole strip of frames; each frame, remapped to it,
 // carries only its colours and is written as soon as it is final.
+namespace {
+
+// The gauge counts the strip's frames and the cursor shows work while they
+// are written.
+struct StripWriting {
+    explicit StripWriting(GenerationHost& host, size_t frames) : host(host)
+    {
+        host.gaugeRange(0, std::max<int>(0, int(frames) - 1));
+        host.gaugeValue(0);
+        host.processPendingMessages();
+        host.setBusyCursor(true);
+    }
+    ~StripWriting() { host.setBusyCursor(false); }
+    StripWriting(const StripWriting&) = delete;
+    StripWriting& operator=(const StripWriting&) = delete;
+    GenerationHost& host;
+};
+
+}  // namespace
+
+void GifAssembly::stripFrameDone(int n, GenerationHost& host)
+{
+    host.gaugeValue(n);
+    host.waitPumping(10);
+    if (stopCheck_ && stopCheck_())
+        throw EncodeStopped{};
+}
+
 void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
 {
-    host.gaugeRange(0, std::max<int>(0, int(sequence_.size()) - 1));
-    host.gaugeValue(0);
-    host.processPendingMessages();
-    host.setBusyCursor(true);
-    struct BusyEnd {
-        GenerationHost& host;
-        ~BusyEnd() { host.setBusyCursor(false); }
-    } busyEnd{host};
-
+    const StripWriting writing(host, sequence_.size());
     palette_->makePalette();
     const bool dither = image_.DitherKind != gif::dkNearest;
     gif::TGIFStreamingWriter writer(image_, stream, gif::foCrop | gif::foMerge | gif::foCleanup);
@@ -219,14 +291,67 @@ void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choice
     Remapped remapped;
     FrameBitmap shown;
     for (int n = 0; (n % 2 == 0 ? even : odd).next(remapped); ++n) {
-        host.gaugeValue(n);
-        host.waitPumping(10);
-        if (stopCheck_ && stopCheck_())
-            throw EncodeStopped{};
+        stripFrameDone(n, host);
         FrameBitmap& indexed = remapped.indexed;
         keepUnchangedPixels(indexed, remapped.picture, shown, look_.hold);
         shown = indexed;
         append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
+        writer.FrameAdded();
+        host.waitPumping(50);
+    }
+    writer.Finish();
+}
+
+// Each frame's palette is made for the pixels that change in it, against the
+// frame before in play order, on two threads of their own, odd and even
+// frames apart; each frame is then remapped over what the frames before left
+// on screen, in order, the pixels that stay transparent.
+void GifAssembly::writePalettePerFrame(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
+{
+    const StripWriting writing(host, sequence_.size());
+    const bool dither = image_.DitherKind != gif::dkNearest;
+    gif::TGIFStreamingWriter writer(image_, stream, gif::foCrop | gif::foMerge | gif::foCleanup);
+    struct Planned {
+        FrameBitmap picture;
+        std::unique_ptr<imaging::FramePalette> palette;
+    };
+    std::mutex stripReading;
+    auto planEveryOther = [&](size_t first) {
+        return [&, n = first](Planned& out) mutable {
+            FrameBitmap before;
+            {
+                std::lock_guard lock(stripReading);
+                if (n >= sequence_.size())
+                    return false;
+                // Read, not taken: the frame is also the one before the next.
+                strip_.read(sequence_[n], out.picture);
+                if (n > 0)
+                    strip_.read(sequence_[n - 1], before);
+            }
+            n += 2;
+            // What will stay is known only once the frame before is final;
+            // the picture before stands in for it.
+            out.palette = std::make_unique<imaging::FramePalette>(
+                out.picture, pixelsWithinHold(out.picture, before, look_.hold), look_.colours);
+            return true;
+        };
+    };
+    AheadQueue<Planned> even(kRemappedAhead, planEveryOther(0));
+    AheadQueue<Planned> odd(kRemappedAhead, planEveryOther(1));
+    Planned planned;
+    FrameBitmap screen;
+    for (int n = 0; (n % 2 == 0 ? even : odd).next(planned); ++n) {
+        stripFrameDone(n, host);
+        int keptIndex = -1;
+        FrameBitmap indexed = planned.palette->remap(
+            planned.picture, pixelsWithinHold(planned.picture, screen, look_.hold), dither, keptIndex);
+        const bool anyKept = keepCloserShownPixels(indexed, keptIndex, planned.picture, screen);
+        append(indexed, choices, host, stripShownFor_[sequence_[size_t(n)]], size_t(n) + 1 == sequence_.size());
+        if (anyKept) {
+            gif::TGIFGraphicControlExtension& control = *image_.Frames[image_.Frames.Count() - 1].ControlExtension;
+            control.SetTransparentIndex(keptIndex);
+            control.SetTransparentFlag(true);
+        }
         writer.FrameAdded();
         host.waitPumping(50);
     }

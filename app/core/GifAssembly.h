@@ -28,6 +28,9 @@ struct GifLook {
     // its new colour and still stay: 4 is inside the error dithering spreads
     // between neighbouring colours; more holds grain still, at its cost.
     int hold = 4;
+    // Each frame of the strip gets a palette made for the pixels that change
+    // in it, instead of one palette shared by all.
+    bool palettePerFrame = false;
     double frameStep = 1;  // kept frames are this many frames apart (rounded down), each shown until the next
 };
 
@@ -74,6 +77,9 @@ private:
     void appendInPlayOrder(OutputChoices& choices, GenerationHost& host);
     void writeOwnPalettes(gif::TStream& stream);
     void writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host);
+    void writePalettePerFrame(gif::TStream& stream, OutputChoices& choices, GenerationHost& host);
+    // The strip's frame n is final: the gauge moves, Stop is heard.
+    void stripFrameDone(int n, GenerationHost& host);
 
     gif::TGIFImage image_;
     GifLook look_;
@@ -83,7 +89,7 @@ private:
     std::function<void(int, int)> progress_;
     std::function<bool()> stopCheck_;
     int appended_ = 0;
-    std::optional<imaging::Quantizer> palette_;
+    std::optional<imaging::Quantizer> palette_;  // the shared one
     FrameSpool strip_;
     std::vector<int> stripShownFor_;
     std::vector<size_t> sequence_;  // the strip's frames in play order, once writing starts

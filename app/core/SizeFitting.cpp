@@ -385,7 +385,7 @@ void SizeFitter::checkStop() const
 void SizeFitter::add(const FrameBitmap& picture)
 {
     if (frames_.empty())
-        ladder_ = fittingLadder(picture.width(), picture.height(), imagesPerSecond_, chosenLook(choices_),
+        ladder_ = fittingLadder(picture.width(), picture.height(), imagesPerSecond_, fittedLook(),
                                 sharedPalette_);
     frames_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
 }
@@ -401,6 +401,13 @@ std::vector<size_t> SizeFitter::keptFrames(const FitNotch& notch) const
         if (kept.empty() || i > kept.back())
             kept.push_back(i);
     }
+}
+
+GifLook SizeFitter::fittedLook() const
+{
+    GifLook look = chosenLook(choices_);
+    look.palettePerFrame = sharedPalette_;
+    return look;
 }
 
 double SizeFitter::encodeWork(const FitNotch& notch, size_t frames) const
@@ -568,7 +575,7 @@ size_t SizeFitter::firstFittingPast(size_t from, double ratio, uint64_t limit)
 size_t SizeFitter::chooseLadder(uint64_t limit)
 {
     const FitNotch chosen = ladder_.front();
-    const GifLook look = chosenLook(choices_);
+    const GifLook look = fittedLook();
     ladder_ = fittingLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_);
     auto fits = [&](const FitNotch& n) { return double(trial(n).size) * kTrust <= double(limit); };
     if (double(trial(chosen).size) * kChosenTrust <= double(limit))
@@ -623,7 +630,7 @@ std::string SizeFitter::estimate(uint64_t limit)
             return "Estimated size: " + sizeText(predictedSize(0));
         const size_t notch = chooseLadder(limit);
         return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
-               notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
+               notchText(ladder_[notch], imagesPerSecond_, fittedLook());
     } catch (const EncodeStopped&) {
         return {};
     }
@@ -651,7 +658,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
                                     const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted)
 {
     const uint64_t limit = choices.maxSizeBytes;
-    const GifLook chosen = chosenLook(choices_);
+    const GifLook chosen = fittedLook();
     const std::string under = "Fitted under " + sizeText(limit) + ": ";
     size_t notch = chooseLadder(limit);
     // Notches before this one are known to be too large.

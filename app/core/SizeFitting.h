@@ -123,6 +123,9 @@ private:
     // encoding `frames` frames at the notch takes.
     double encodeWork(const FitNotch& notch, size_t frames) const;
     void checkStop() const;
+    // The chosen settings as fitting encodes them: with the strip, each
+    // frame gets a palette of its own, which shows more for the same size.
+    GifLook fittedLook() const;
     // The first notch of `ladder` from `from` to `to` whose prediction,
     // scaled by `ratio`, is within the limit; `to` when none is.
     size_t firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio, uint64_t limit);

@@ -19,27 +19,38 @@ void oneThreadHere()
 }
 
 // libimagequant reads RGBA rows; ours are blue-green-red, 24 or 32 bits.
+// Pixels a mask marks are left out as transparent.
 struct RowSource {
     const FrameBitmap* picture;
+    const std::vector<uint8_t>* leftOut = nullptr;
 };
 
 void readRow(liq_color out[], int row, int width, void* user)
 {
-    const FrameBitmap& picture = *static_cast<RowSource*>(user)->picture;
+    const RowSource& source = *static_cast<RowSource*>(user);
+    const FrameBitmap& picture = *source.picture;
     const uint8_t* in = picture.scanLine(row);
     const int step = picture.bitsPerPixel() / 8;
     for (int x = 0; x < width; ++x, in += step)
         out[x] = liq_color{in[2], in[1], in[0], 255};
+    if (!source.leftOut)
+        return;
+    const uint8_t* leftOut = source.leftOut->data() + size_t(row) * size_t(width);
+    for (int x = 0; x < width; ++x)
+        if (leftOut[x])
+            out[x] = liq_color{0, 0, 0, 0};
 }
 
 // Keeps the true-colour form and its row source alive for as long as the
 // quantizer's image reads from them.
 class Image {
 public:
-    Image(liq_attr* attr, const FrameBitmap& picture)
+    Image(liq_attr* attr, const FrameBitmap& picture, const std::vector<uint8_t>* leftOut = nullptr)
         : trueColour_(picture.indexed() ? picture.converted(24) : FrameBitmap()),
-          source_{picture.indexed() ? &trueColour_ : &picture}
+          source_{picture.indexed() ? &trueColour_ : &picture, leftOut}
     {
+        if (leftOut && leftOut->size() != size_t(picture.width()) * size_t(picture.height()))
+            throw std::logic_error("a mask of another size");
         image_ = liq_image_create_custom(attr, readRow, &source_, picture.width(), picture.height(), 0);
         if (!image_)
             throw std::runtime_error("the picture cannot be quantized");
@@ -184,6 +195,71 @@ FrameBitmap Remapper::remap(const FrameBitmap& picture, bool dither)
         rows[size_t(y)] = out.scanLine(y);
     if (liq_write_remapped_image_rows(result_, image.get(), rows.data()) != LIQ_OK)
         throw std::runtime_error("the picture cannot be remapped");
+    return out;
+}
+
+FramePalette::FramePalette(const FrameBitmap& picture, const std::vector<uint8_t>& still, int maxColours)
+{
+    oneThreadHere();
+    attr_ = liq_attr_create();
+    if (!attr_)
+        throw std::bad_alloc();
+    liq_set_max_colors(attr_, maxColours);
+    // A palette is made for every frame, so its cost counts: speed 5 still
+    // remaps with the dithering map of the slower speeds. On a grainy 720p
+    // clip it showed as much as the default speed (0.03 dB less) in 15 % less
+    // time; speed 6 lost 0.6 dB.
+    liq_set_speed(attr_, 5);
+    Image image(attr_, picture, &still);
+    if (liq_image_quantize(image.get(), attr_, &result_) != LIQ_OK || !result_) {
+        liq_attr_destroy(attr_);
+        throw std::runtime_error("the picture cannot be quantized");
+    }
+}
+
+FramePalette::~FramePalette()
+{
+    liq_result_destroy(result_);
+    liq_attr_destroy(attr_);
+}
+
+FrameBitmap FramePalette::remap(const FrameBitmap& picture, const std::vector<uint8_t>& kept, bool dither,
+                                int& keptIndex)
+{
+    oneThreadHere();
+    FrameBitmap out(picture.width(), picture.height(), 8);
+    liq_set_dithering_level(result_, dither ? 1.0f : 0.0f);
+    Image image(attr_, picture, &kept);
+    std::vector<unsigned char*> rows(size_t(out.height()));
+    for (int y = 0; y < out.height(); ++y)
+        rows[size_t(y)] = out.scanLine(y);
+    if (liq_write_remapped_image_rows(result_, image.get(), rows.data()) != LIQ_OK)
+        throw std::runtime_error("the picture cannot be remapped");
+    // Read after remapping, which refines the palette towards the picture.
+    const liq_palette* palette = liq_get_palette(result_);
+    std::vector<Rgb>& table = out.colorTable();
+    table.clear();
+    keptIndex = -1;
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color& c = palette->entries[i];
+        table.push_back(Rgb{c.r, c.g, c.b});
+        if (c.a == 0)
+            keptIndex = int(i);
+    }
+    // A palette made while nothing looked still has no transparent entry.
+    if (keptIndex < 0) {
+        if (table.size() >= 256)
+            throw std::logic_error("no room for the kept pixels' entry");
+        keptIndex = int(table.size());
+        table.push_back(Rgb{0, 0, 0});
+    }
+    for (int y = 0; y < out.height(); ++y) {
+        uint8_t* row = out.scanLine(y);
+        const uint8_t* keptRow = kept.data() + size_t(y) * size_t(out.width());
+        for (int x = 0; x < out.width(); ++x)
+            if (keptRow[x])
+                row[x] = uint8_t(keptIndex);
+    }
     return out;
 }
 

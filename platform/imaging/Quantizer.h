@@ -62,6 +62,27 @@ private:
     std::unique_ptr<Remapper> own_;
 };
 
+// A palette made for one picture of an animation from the pixels that change
+// in it: pixels marked still (expected to keep the colour the picture before
+// left on screen) take none of its colours. Made on any thread.
+class FramePalette {
+public:
+    // `still` has a byte per pixel, rows from the top; nonzero marks still.
+    FramePalette(const FrameBitmap& picture, const std::vector<uint8_t>& still, int maxColours);
+    ~FramePalette();
+    FramePalette(const FramePalette&) = delete;
+    FramePalette& operator=(const FramePalette&) = delete;
+
+    // The picture as an 8-bit raster whose table is the palette; the pixels
+    // marked kept take no part and get `keptIndex`, an entry past the
+    // palette's colours (maxColours must leave room for it).
+    FrameBitmap remap(const FrameBitmap& picture, const std::vector<uint8_t>& kept, bool dither, int& keptIndex);
+
+private:
+    liq_attr* attr_ = nullptr;
+    liq_result* result_ = nullptr;
+};
+
 // The picture reduced to a palette of its own of at most maxColours colours:
 // an 8-bit raster whose table holds just that palette.
 FrameBitmap quantizePicture(const FrameBitmap& picture, int maxColours, bool dither);

@@ -244,32 +244,42 @@ public:
 // Pixels that change by less than the palette can tell stay as they were:
 // after the first, each frame holds little more than where the square was
 // and is, the rest transparent, and what is shown stays near the source.
+// So with the palette shared by all frames, and with a palette for each
+// frame, made for what changes in it (as a size limit encodes).
 TEST(AnimatedGif, BestQualityWritesOnlyWhatChangedBeyondTheDitheringError)
 {
-    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
-    ASSERT_GE(g.frames.shownFrameCount, 3);
-    WobblingBandsFeed feed;
-    ScriptedHost host;
-    host.answers = {kOk};
-    OutputChoices choices;  // "Best Quality (slowest)", dithered
-    OutputGenerator generator(g.decoder, g.clip, g.frames, host);
-    generator.setFrameFeed(feed);
-    ASSERT_EQ(generator.generateOutput(choices).written.size(), 1u);
-    const auto gif = decodeFile(g.dir.file("clip.gif"));
-    ASSERT_TRUE(gif.ok) << gif.error;
-    ASSERT_GE(gif.frames.size(), 3u);
-    const auto screens = gif::test::Composite(gif);
-    for (size_t i = 1; i < gif.frames.size(); ++i) {
-        SCOPED_TRACE(i);
-        // The square moves 30 pixels: old and new place span 50 x 20.
-        EXPECT_LE(gif.frames[i].width * gif.frames[i].height, 60 * 30);
-        FrameBitmap source;
-        feed.processed(int64_t(i), source);
-        double squared = 0;
-        for (int y = 0; y < gif.height; ++y)
-            for (int x = 0; x < gif.width; ++x)
-                squared += distance(screens[i][size_t(y * gif.width + x)], source.pixel(x, y)) / 3.0;
-        EXPECT_GT(10 * std::log10(255.0 * 255.0 / (squared / (gif.width * gif.height))), 30.0);
+    for (const uint64_t limit : {uint64_t(0), uint64_t(100'000'000)}) {
+        SCOPED_TRACE(limit ? "a palette for each frame" : "one shared palette");
+        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
+        ASSERT_GE(g.frames.shownFrameCount, 3);
+        WobblingBandsFeed feed;
+        ScriptedHost host;
+        host.answers = {kOk};
+        OutputChoices choices;  // "Best Quality (slowest)", dithered
+        choices.maxSizeBytes = limit;
+        OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+        generator.setFrameFeed(feed);
+        const GenerationSummary summary = generator.generateOutput(choices);
+        ASSERT_EQ(summary.written.size(), 1u);
+        if (limit) {
+            EXPECT_NE(summary.fitted.find(", 200 x 100, 4 images per second"), std::string::npos) << summary.fitted;
+        }
+        const auto gif = decodeFile(g.dir.file("clip.gif"));
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_GE(gif.frames.size(), 3u);
+        const auto screens = gif::test::Composite(gif);
+        for (size_t i = 1; i < gif.frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            // The square moves 30 pixels: old and new place span 50 x 20.
+            EXPECT_LE(gif.frames[i].width * gif.frames[i].height, 60 * 30);
+            FrameBitmap source;
+            feed.processed(int64_t(i), source);
+            double squared = 0;
+            for (int y = 0; y < gif.height; ++y)
+                for (int x = 0; x < gif.width; ++x)
+                    squared += distance(screens[i][size_t(y * gif.width + x)], source.pixel(x, y)) / 3.0;
+            EXPECT_GT(10 * std::log10(255.0 * 255.0 / (squared / (gif.width * gif.height))), 30.0);
+        }
     }
 }
 

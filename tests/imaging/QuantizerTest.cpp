@@ -113,6 +113,58 @@ TEST(Quantizer, WithoutDitheringAFlatGradientShowsPlainBandsWithDitheringAPatter
     EXPECT_LT(rowsLikeTheFirst, dithered.height() - 1);
 }
 
+// A frame's palette is spent on the pixels that change: with the red left
+// half still and kept, no colour goes to red, and only the kept pixels take
+// the entry past the palette's colours.
+TEST(Quantizer, AFramesPaletteLeavesStillPixelsOutAndGivesKeptOnesTheirEntry)
+{
+    const int width = 120, height = 70;
+    FrameBitmap picture = busyPicture(0, width, height);
+    std::vector<uint8_t> leftHalf(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Color busy = picture.colorAt(x, y);
+            if (x >= width / 2) {
+                picture.setPixel(x, y, makeColor(uint8_t(colorR(busy) / 4), colorG(busy), colorB(busy)));
+                continue;
+            }
+            picture.setPixel(x, y, makeColor(uint8_t(200 + (x * 7 + y * 3) % 56), uint8_t(x % 30), uint8_t(y % 30)));
+            leftHalf[size_t(y) * width + size_t(x)] = 1;
+        }
+    const std::vector<uint8_t> nothing(leftHalf.size(), 0);
+    for (const bool dither : {true, false}) {
+        SCOPED_TRACE(dither ? "dithered" : "plain");
+        FramePalette palette(picture, leftHalf, 32);
+        int keptIndex = -1;
+        const FrameBitmap indexed = palette.remap(picture, leftHalf, dither, keptIndex);
+        const std::vector<Rgb>& table = indexed.colorTable();
+        ASSERT_GE(keptIndex, 0);
+        ASSERT_LT(size_t(keptIndex), table.size());
+        EXPECT_LE(table.size(), 33u);
+        for (size_t i = 0; i < table.size(); ++i)
+            if (int(i) != keptIndex) {
+                EXPECT_LT(table[i].r, 150) << "entry " << i << " went to the still red";
+            }
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t index = indexed.scanLine(y)[x];
+                ASSERT_LT(index, table.size());
+                ASSERT_EQ(index == keptIndex, x < width / 2) << x << "," << y;
+            }
+
+        // Nothing still, nothing kept: every pixel takes a colour of the picture's own.
+        FramePalette whole(picture, nothing, 32);
+        const FrameBitmap all = whole.remap(picture, nothing, dither, keptIndex);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_NE(all.scanLine(y)[x], keptIndex) << x << "," << y;
+        int reds = 0;
+        for (size_t i = 0; i < all.colorTable().size(); ++i)
+            reds += int(i) != keptIndex && all.colorTable()[i].r >= 200;
+        EXPECT_GT(reds, 0);
+    }
+}
+
 TEST(Quantizer, EmptyPictureGivesAnEmptyRaster)
 {
     const FrameBitmap indexed = quantizePicture(FrameBitmap(0, 0, 24), 256, false);
