@@ -385,7 +385,7 @@ void SizeFitter::checkStop() const
 void SizeFitter::add(const FrameBitmap& picture)
 {
     if (frames_.empty())
-        ladder_ = fittingLadder(picture.width(), picture.height(), imagesPerSecond_, fittedLook(),
+        ladder_ = fittingLadder(picture.width(), picture.height(), imagesPerSecond_, chosenLook(choices_),
                                 sharedPalette_);
     frames_.push(picture.bitsPerPixel() == 24 ? picture : picture.converted(24));
 }
@@ -401,13 +401,6 @@ std::vector<size_t> SizeFitter::keptFrames(const FitNotch& notch) const
         if (kept.empty() || i > kept.back())
             kept.push_back(i);
     }
-}
-
-GifLook SizeFitter::fittedLook() const
-{
-    GifLook look = chosenLook(choices_);
-    look.palettePerFrame = sharedPalette_;
-    return look;
 }
 
 double SizeFitter::encodeWork(const FitNotch& notch, size_t frames) const
@@ -449,7 +442,7 @@ std::vector<uint8_t> SizeFitter::encoded(const FitNotch& notch, const std::vecto
 SizeFitter::TrialKey SizeFitter::key(const FitNotch& n)
 {
     return std::make_tuple(n.width, n.height, n.look.colours, n.look.dither, n.look.lossy, n.look.hold,
-                           n.look.frameStep);
+                           n.look.frameStep, n.look.palettePerFrame);
 }
 
 const SizeFitter::Trial& SizeFitter::trial(const FitNotch& n)
@@ -575,7 +568,7 @@ size_t SizeFitter::firstFittingPast(size_t from, double ratio, uint64_t limit)
 size_t SizeFitter::chooseLadder(uint64_t limit)
 {
     const FitNotch chosen = ladder_.front();
-    const GifLook look = fittedLook();
+    const GifLook look = chosenLook(choices_);
     ladder_ = fittingLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_);
     auto fits = [&](const FitNotch& n) { return double(trial(n).size) * kTrust <= double(limit); };
     if (double(trial(chosen).size) * kChosenTrust <= double(limit))
@@ -590,14 +583,17 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         std::vector<FitNotch> ladder;
         size_t notch;
         FitOrder order;
+        bool palettePerFrame;
         size_t steps;  // encoding steps taken at its width
     };
     std::optional<Choice> best;
     // Whether the ladder's first notch predicted to fit at `width`, within
     // `steps` encoding steps, beats the best so far.
-    auto better = [&](int width, FitOrder order, size_t steps) {
+    auto better = [&](int width, FitOrder order, bool palettePerFrame, size_t steps) {
+        GifLook start = look;
+        start.palettePerFrame = palettePerFrame;
         std::vector<FitNotch> ladder =
-            narrowedLadder(chosen.width, chosen.height, imagesPerSecond_, look, sharedPalette_, width, order);
+            narrowedLadder(chosen.width, chosen.height, imagesPerSecond_, start, sharedPalette_, width, order);
         const size_t first = width == chosen.width ? 0 : 1;
         size_t last = first;
         while (last + 1 < ladder.size() && ladder[last + 1].width == width && last - first < steps)
@@ -608,16 +604,23 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         const double error = trial(ladder[notch]).error;
         if (best && error >= best->error)
             return false;
-        best = Choice{error, std::move(ladder), notch, order, notch - first};
+        best = Choice{error, std::move(ladder), notch, order, palettePerFrame, notch - first};
         return true;
     };
-    for (const FitOrder order : {FitOrder::LossyFirst, FitOrder::ColoursFirst})
-        better(chosen.width, order, ladder_.size());
+    // Grainy video, where lossy coding costs least, shows more in the same
+    // size with a palette made for each frame: the camera-like bench clip at
+    // its chosen settings, 38.5 dB where one shared palette gives 37.4. With
+    // fewer colours one palette keeps still areas alike from frame to frame:
+    // with a palette for each frame the test card at half its size fell
+    // from 34.3 to 29.8 dB, and the zoom, which the sample rated better so,
+    // from 34.0 to 32.4.
+    better(chosen.width, FitOrder::LossyFirst, sharedPalette_, ladder_.size());
+    better(chosen.width, FitOrder::ColoursFirst, false, ladder_.size());
     if (!best)
         return firstFitting(0, kTrust, limit);
     const std::vector<int> widths = fittingWidths(chosen.width);
     for (size_t w = 1; w < widths.size() && best->steps > 0 && work_ <= kSearchWork; ++w)
-        if (!better(widths[w], best->order, best->steps))
+        if (!better(widths[w], best->order, best->palettePerFrame, best->steps))
             break;
     ladder_ = std::move(best->ladder);
     return best->notch;
@@ -630,7 +633,7 @@ std::string SizeFitter::estimate(uint64_t limit)
             return "Estimated size: " + sizeText(predictedSize(0));
         const size_t notch = chooseLadder(limit);
         return "Estimated size under " + sizeText(limit) + ": " + sizeText(predictedSize(notch)) + ", " +
-               notchText(ladder_[notch], imagesPerSecond_, fittedLook());
+               notchText(ladder_[notch], imagesPerSecond_, chosenLook(choices_));
     } catch (const EncodeStopped&) {
         return {};
     }
@@ -658,7 +661,7 @@ SizeFitter::Outcome SizeFitter::fit(const std::string& path, OutputChoices& choi
                                     const std::function<void(int, int)>& progress, std::optional<Outcome>& fitted)
 {
     const uint64_t limit = choices.maxSizeBytes;
-    const GifLook chosen = fittedLook();
+    const GifLook chosen = chosenLook(choices_);
     const std::string under = "Fitted under " + sizeText(limit) + ": ";
     size_t notch = chooseLadder(limit);
     // Notches before this one are known to be too large.

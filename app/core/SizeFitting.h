@@ -50,7 +50,8 @@ enum class FitOrder { LossyFirst, ColoursFirst };
 // From the chosen settings (first) to the cheapest again, through the
 // picture narrowed to one of fittingWidths (unless it is the chosen width)
 // and every encoding step at that width in the order given, then narrower
-// and slower in turns.
+// and slower in turns. Every notch keeps the chosen look's palettes (one
+// shared, or one for each frame).
 std::vector<FitNotch> narrowedLadder(int width, int height, double imagesPerSecond, const GifLook& chosen,
                                      bool sharedPalette, int narrowedWidth, FitOrder order);
 
@@ -103,7 +104,7 @@ private:
         uint64_t size = 0;
         double error = 0;
     };
-    using TrialKey = std::tuple<int, int, int, bool, int, int, double>;
+    using TrialKey = std::tuple<int, int, int, bool, int, int, double, bool>;
     const Trial& trial(const FitNotch& notch);
     static TrialKey key(const FitNotch& notch);
     bool known(const FitNotch& notch) const { return trials_.count(key(notch)) > 0; }
@@ -123,9 +124,6 @@ private:
     // encoding `frames` frames at the notch takes.
     double encodeWork(const FitNotch& notch, size_t frames) const;
     void checkStop() const;
-    // The chosen settings as fitting encodes them: with the strip, each
-    // frame gets a palette of its own, which shows more for the same size.
-    GifLook fittedLook() const;
     // The first notch of `ladder` from `from` to `to` whose prediction,
     // scaled by `ratio`, is within the limit; `to` when none is.
     size_t firstFitting(const std::vector<FitNotch>& ladder, size_t from, size_t to, double ratio, uint64_t limit);

@@ -1,6 +1,7 @@
 #include "GenerationSupport.h"
 
 #include "app/core/Effects.h"
+#include "app/core/GifAssembly.h"
 #include "app/core/OutputResize.h"
 #include "app/core/SamplingRule.h"
 #include "tests/support/FfmpegConversion.h"
@@ -239,47 +240,67 @@ public:
     }
 };
 
+// After the first, each frame holds little more than where the square was
+// and is, the rest transparent, and what is shown stays near the source.
+void expectOnlyTheSquareRewritten(const std::string& path, WobblingBandsFeed& feed)
+{
+    const auto gif = decodeFile(path);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_GE(gif.frames.size(), 3u);
+    const auto screens = gif::test::Composite(gif);
+    for (size_t i = 1; i < gif.frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        // The square moves 30 pixels: old and new place span 50 x 20.
+        EXPECT_LE(gif.frames[i].width * gif.frames[i].height, 60 * 30);
+        FrameBitmap source;
+        feed.processed(int64_t(i), source);
+        double squared = 0;
+        for (int y = 0; y < gif.height; ++y)
+            for (int x = 0; x < gif.width; ++x)
+                squared += distance(screens[i][size_t(y * gif.width + x)], source.pixel(x, y)) / 3.0;
+        EXPECT_GT(10 * std::log10(255.0 * 255.0 / (squared / (gif.width * gif.height))), 30.0);
+    }
+}
+
 }  // namespace
 
-// Pixels that change by less than the palette can tell stay as they were:
-// after the first, each frame holds little more than where the square was
-// and is, the rest transparent, and what is shown stays near the source.
-// So with the palette shared by all frames, and with a palette for each
-// frame, made for what changes in it (as a size limit encodes).
+// Pixels that change by less than the palette can tell stay as they were.
 TEST(AnimatedGif, BestQualityWritesOnlyWhatChangedBeyondTheDitheringError)
 {
-    for (const uint64_t limit : {uint64_t(0), uint64_t(100'000'000)}) {
-        SCOPED_TRACE(limit ? "a palette for each frame" : "one shared palette");
-        GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
-        ASSERT_GE(g.frames.shownFrameCount, 3);
+    GrabbedClip g("counter-25fps-10s.mp4", "clip.mp4", 0, 1, 4);
+    ASSERT_GE(g.frames.shownFrameCount, 3);
+    WobblingBandsFeed feed;
+    ScriptedHost host;
+    host.answers = {kOk};
+    OutputChoices choices;  // "Best Quality (slowest)", dithered
+    OutputGenerator generator(g.decoder, g.clip, g.frames, host);
+    generator.setFrameFeed(feed);
+    ASSERT_EQ(generator.generateOutput(choices).written.size(), 1u);
+    expectOnlyTheSquareRewritten(g.dir.file("clip.gif"), feed);
+}
+
+// The same with a palette for each frame, made for what changes in it (as
+// fitting under a size encodes grainy video), dithered or not.
+TEST(AnimatedGif, APaletteForEachFrameAlsoWritesOnlyWhatChanged)
+{
+    for (const bool dither : {true, false}) {
+        SCOPED_TRACE(dither ? "dithered" : "plain");
+        TempDir dir;
         WobblingBandsFeed feed;
         ScriptedHost host;
-        host.answers = {kOk};
-        OutputChoices choices;  // "Best Quality (slowest)", dithered
-        choices.maxSizeBytes = limit;
-        OutputGenerator generator(g.decoder, g.clip, g.frames, host);
-        generator.setFrameFeed(feed);
-        const GenerationSummary summary = generator.generateOutput(choices);
-        ASSERT_EQ(summary.written.size(), 1u);
-        if (limit) {
-            EXPECT_NE(summary.fitted.find(", 200 x 100, 4 images per second"), std::string::npos) << summary.fitted;
+        OutputChoices choices;
+        GifLook look;
+        look.dither = dither;
+        look.palettePerFrame = true;
+        GifAssembly gif(choices, look, true);
+        for (int64_t i = 0; i < 4; ++i) {
+            FrameBitmap picture;
+            feed.processed(i, picture);
+            gif.add(picture, choices, host);
         }
-        const auto gif = decodeFile(g.dir.file("clip.gif"));
-        ASSERT_TRUE(gif.ok) << gif.error;
-        ASSERT_GE(gif.frames.size(), 3u);
-        const auto screens = gif::test::Composite(gif);
-        for (size_t i = 1; i < gif.frames.size(); ++i) {
-            SCOPED_TRACE(i);
-            // The square moves 30 pixels: old and new place span 50 x 20.
-            EXPECT_LE(gif.frames[i].width * gif.frames[i].height, 60 * 30);
-            FrameBitmap source;
-            feed.processed(int64_t(i), source);
-            double squared = 0;
-            for (int y = 0; y < gif.height; ++y)
-                for (int x = 0; x < gif.width; ++x)
-                    squared += distance(screens[i][size_t(y * gif.width + x)], source.pixel(x, y)) / 3.0;
-            EXPECT_GT(10 * std::log10(255.0 * 255.0 / (squared / (gif.width * gif.height))), 30.0);
-        }
+        std::string why;
+        ASSERT_TRUE(gif.save(dir.file("clip.gif"), choices, host, why)) << why;
+        expectOnlyTheSquareRewritten(dir.file("clip.gif"), feed);
     }
 }
 

@@ -1,5 +1,5 @@
 // Fitting the animated GIF under a size limit: every file written is within
-// its limit and readable, a limit the chosen settings meet is met at them,
+// its limit and readable, a limit the unlimited file meets changes nothing,
 // and a limit no setting meets writes nothing unless the user accepts.
 #include "app/core/SizeFitting.h"
 
@@ -71,12 +71,8 @@ TEST(SizeFitting, EveryFileIsWithinItsLimit)
         ASSERT_TRUE(gif.ok) << gif.error;
         // Fewer images per second are each shown longer: the play time stays.
         EXPECT_NEAR(playTime(gif), playTime(fullGif), 10);
-        if (limit >= 2 * full.size()) {
-            // Fitting gives each frame a palette of its own; at the chosen
-            // settings that is about the unlimited file's size.
-            EXPECT_EQ(run.summary.fitted,
-                      "Fitted under " + sizeText(limit) + ": " + sizeText(bytes.size()) + ", 160 x 120, 10 images per second");
-            EXPECT_LT(double(bytes.size()), 1.2 * double(full.size()));
+        if (limit >= full.size()) {
+            EXPECT_EQ(bytes, full) << "a limit the chosen settings meet must change nothing";
         }
     }
 }
@@ -218,7 +214,9 @@ TEST(SizeFitting, LaddersGoFromTheChoicesToTheCheapestOneKnobAtATime)
         for (const int width : widths) {
             SCOPED_TRACE((order == FitOrder::LossyFirst ? "lossy first, narrowed to " : "colours first, narrowed to ") +
                          std::to_string(width));
-            const std::vector<FitNotch> narrowedLadder = fw::narrowedLadder(480, 270, 10, chosen, true, width, order);
+            GifLook start = chosen;
+            start.palettePerFrame = order == FitOrder::LossyFirst;
+            const std::vector<FitNotch> narrowedLadder = fw::narrowedLadder(480, 270, 10, start, true, width, order);
             expectCheaperStepByStep(narrowedLadder);
             const auto atWidth = firstWhere(narrowedLadder, [&](const FitNotch& n) { return n.width == width; });
             EXPECT_EQ(atWidth, width == 480 ? 0 : 1);
@@ -238,13 +236,20 @@ TEST(SizeFitting, LaddersGoFromTheChoicesToTheCheapestOneKnobAtATime)
             } else {
                 EXPECT_EQ(held, std::ssize(narrowedLadder));
             }
+            // The palettes it starts with go all the way down.
+            for (const FitNotch& n : narrowedLadder)
+                ASSERT_EQ(n.look.palettePerFrame, start.palettePerFrame);
         }
     }
+
+    for (const FitNotch& n : ladder)
+        ASSERT_FALSE(n.look.palettePerFrame);
 
     // Own palettes have no colour count to lower; a clip already small and
     // slow has no size or motion to give.
     for (const FitNotch& n : fittingLadder(50, 40, 1, chosen, false)) {
         EXPECT_EQ(n.look.colours, chosen.colours);
+        EXPECT_FALSE(n.look.palettePerFrame);
         EXPECT_EQ(n.width, 50);
         EXPECT_EQ(n.look.frameStep, 1);
     }
