@@ -61,11 +61,10 @@ Output:
   --lossy N             lossy LZW coding of the animated GIF, 0 (off, the default) to 200:
                         stronger makes smaller files with coarser colours
   --max-size SIZE       make the animated GIF as good as it can be within SIZE: 800K, 8M,
-                        8MB or bytes (K = 1000, M = 1000000). Each frame gets a palette
-                        made for what changes in it. Trial encodes of a few frames
-                        measure whether lossy coding with grain held still or fewer
-                        colours (and no dithering) costs the clip less, and whether a
-                        slightly smaller width helps;
+                        8MB or bytes (K = 1000, M = 1000000). Trial encodes of a few frames
+                        measure whether lossy coding with grain held still and a palette
+                        for each frame or fewer colours (and no dithering) costs the clip
+                        less, and whether a slightly smaller width helps;
                         a much smaller width and fewer images per second come last;
                         nothing is written when even the cheapest is larger
   --webp-quality N      quality of the animated WebP, 0 to 100 (default 75)

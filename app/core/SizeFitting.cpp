@@ -268,15 +268,21 @@ void encodingSteps(LadderSteps& steps, FitOrder order)
     };
     if (order == FitOrder::LossyFirst) {
         // Fine steps: on grainy video each takes a large share of the file
-        // (on the camera-like bench clip lossy 20 takes 14 %, 40 takes 40 %).
-        // Grain held still costs less there than either alone: at about
-        // 4.5 MB lossy 25 with colours held within 8 shows 34.1 dB, lossy
+        // (on the camera-like bench clip, with one shared palette, lossy 20
+        // takes 14 %, 40 takes 40 %). Grain held still costs less there
+        // than either alone: at about 4.5 MB lossy 25 with colours held
+        // within 8 shows 34.1 dB (34.8 with a palette for each frame), lossy
         // 40 within 7 33.9, within 9 alone 33.8, and 64 colours, lossy 25
         // and no dithering 33.7. Held within more than 8, slowly changing
         // areas lag visibly over a whole clip, which the sample's short
         // runs do not show: the test card at three quarters of its size
-        // chose within 12 for 36.6 dB where 96 colours give 37.1.
-        for (const auto& [hold, lossy] : {std::pair{5, 10}, {6, 15}, {7, 20}, {7, 25}, {8, 25}, {8, 30}}) {
+        // chose within 12 for 36.6 dB where 96 colours give 37.1. With a
+        // palette for each frame a step of the bound takes some 15 % of a
+        // grainy file, a lossy step 2 to 5 %, so lossy 20 comes at 6 too:
+        // without it the camera-like clip at three quarters of its size
+        // fell from 7.1 MB to 6.0 MB in one step, 35.9 dB where 6.6 MB
+        // shows 36.6.
+        for (const auto& [hold, lossy] : {std::pair{5, 10}, {6, 15}, {6, 20}, {7, 20}, {7, 25}, {8, 25}, {8, 30}}) {
             steps.holdLonger(hold);
             steps.strengthen(lossy);
         }
