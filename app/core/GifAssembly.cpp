@@ -113,6 +113,22 @@ bool keepCloserShownPixels(FrameBitmap& indexed, int keptIndex, const FrameBitma
     return anyKept;
 }
 
+// The gauge counts the strip's frames and the cursor shows work while they
+// are written.
+struct StripWriting {
+    explicit StripWriting(GenerationHost& host, size_t frames) : host(host)
+    {
+        host.gaugeRange(0, std::max<int>(0, int(frames) - 1));
+        host.gaugeValue(0);
+        host.processPendingMessages();
+        host.setBusyCursor(true);
+    }
+    ~StripWriting() { host.setBusyCursor(false); }
+    StripWriting(const StripWriting&) = delete;
+    StripWriting& operator=(const StripWriting&) = delete;
+    GenerationHost& host;
+};
+
 }  // namespace
 
 GifLook chosenLook(const OutputChoices& choices)
@@ -225,28 +241,6 @@ void GifAssembly::writeOwnPalettes(gif::TStream& stream)
     image_.SaveToStream(stream);
 }
 
-// One palette for the whole strip of frames; each frame, remapped to it,
-// carries only its colours and is written as soon as it is final.
-namespace {
-
-// The gauge counts the strip's frames and the cursor shows work while they
-// are written.
-struct StripWriting {
-    explicit StripWriting(GenerationHost& host, size_t frames) : host(host)
-    {
-        host.gaugeRange(0, std::max<int>(0, int(frames) - 1));
-        host.gaugeValue(0);
-        host.processPendingMessages();
-        host.setBusyCursor(true);
-    }
-    ~StripWriting() { host.setBusyCursor(false); }
-    StripWriting(const StripWriting&) = delete;
-    StripWriting& operator=(const StripWriting&) = delete;
-    GenerationHost& host;
-};
-
-}  // namespace
-
 void GifAssembly::stripFrameDone(int n, GenerationHost& host)
 {
     host.gaugeValue(n);
@@ -255,6 +249,8 @@ void GifAssembly::stripFrameDone(int n, GenerationHost& host)
         throw EncodeStopped{};
 }
 
+// One palette for the whole strip of frames; each frame, remapped to it,
+// carries only its colours and is written as soon as it is final.
 void GifAssembly::writeSharedPalette(gif::TStream& stream, OutputChoices& choices, GenerationHost& host)
 {
     const StripWriting writing(host, sequence_.size());

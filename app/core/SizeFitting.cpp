@@ -592,7 +592,6 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         std::vector<FitNotch> ladder;
         size_t notch;
         FitOrder order;
-        bool palettePerFrame;
         size_t steps;  // encoding steps taken at its width
     };
     std::optional<Choice> best;
@@ -613,7 +612,7 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         const double error = trial(ladder[notch]).error;
         if (best && error >= best->error)
             return false;
-        best = Choice{error, std::move(ladder), notch, order, palettePerFrame, notch - first};
+        best = Choice{error, std::move(ladder), notch, order, notch - first};
         return true;
     };
     // Grainy video, where lossy coding costs least, shows more in the same
@@ -629,7 +628,7 @@ size_t SizeFitter::chooseLadder(uint64_t limit)
         return firstFitting(0, kTrust, limit);
     const std::vector<int> widths = fittingWidths(chosen.width);
     for (size_t w = 1; w < widths.size() && best->steps > 0 && work_ <= kSearchWork; ++w)
-        if (!better(widths[w], best->order, best->palettePerFrame, best->steps))
+        if (!better(widths[w], best->order, best->ladder.front().look.palettePerFrame, best->steps))
             break;
     ladder_ = std::move(best->ladder);
     return best->notch;

@@ -210,10 +210,13 @@ FramePalette::FramePalette(const FrameBitmap& picture, const std::vector<uint8_t
     // clip it showed as much as the default speed (0.03 dB less) in 15 % less
     // time; speed 6 lost 0.6 dB.
     liq_set_speed(attr_, 5);
-    Image image(attr_, picture, &still);
-    if (liq_image_quantize(image.get(), attr_, &result_) != LIQ_OK || !result_) {
+    try {
+        Image image(attr_, picture, &still);
+        if (liq_image_quantize(image.get(), attr_, &result_) != LIQ_OK || !result_)
+            throw std::runtime_error("the picture cannot be quantized");
+    } catch (...) {
         liq_attr_destroy(attr_);
-        throw std::runtime_error("the picture cannot be quantized");
+        throw;
     }
 }
 

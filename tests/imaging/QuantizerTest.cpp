@@ -118,7 +118,8 @@ TEST(Quantizer, WithoutDitheringAFlatGradientShowsPlainBandsWithDitheringAPatter
 // the entry past the palette's colours.
 TEST(Quantizer, AFramesPaletteLeavesStillPixelsOutAndGivesKeptOnesTheirEntry)
 {
-    const int width = 120, height = 70;
+    // Rows of an odd width are padded in the picture, not in the masks.
+    const int width = 121, height = 71;
     FrameBitmap picture = busyPicture(0, width, height);
     std::vector<uint8_t> leftHalf(size_t(width) * size_t(height), 0);
     for (int y = 0; y < height; ++y)
