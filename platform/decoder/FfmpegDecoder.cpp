@@ -79,8 +79,7 @@ FfmpegDecoder::~FfmpegDecoder()
         av.av_packet_free(&packet_);
         av.av_frame_free(&frame_);
         av.av_frame_free(&pending_);
-        av.sws_freeContext(scaler_);
-        freeConversionBuffer();
+        freeConversion();
     }
 }
 
@@ -274,9 +273,7 @@ void FfmpegDecoder::ReleaseCodec()
     av.avcodec_free_context(&codec_);
     av.av_frame_unref(frame_);
     av.av_frame_unref(pending_);
-    av.sws_freeContext(scaler_);
-    scaler_ = nullptr;
-    freeConversionBuffer();
+    freeConversion();
     ready_ = hasPending_ = draining_ = false;
     // The pictures were freed in the frame threads' own heaps, which keep
     // freed memory for reuse: handed back, it serves whatever comes next.
@@ -640,37 +637,56 @@ void FfmpegDecoder::decodeFirstAfterSeek()
 
 void FfmpegDecoder::SetOutputBitsPixel(int bits) { outputBits_ = bits == 24 ? 24 : 32; }
 
+// The scaler converts on threads of its own, each taking a band of rows:
+// converting a large picture to RGB costs more than decoding it, and the
+// decoder's thread would otherwise hold up everything after it. The bands
+// are converted exactly as one pass converts them.
+//
 // libswscale's vectorised converters handle rows in whole blocks of pixels and
 // size those blocks by the destination stride: into rows padded only to 4
 // bytes they either stop short of the last pixels of each row or write past
 // its end, and past the end of the picture on the last row. So they convert
-// into a buffer laid out as FFmpeg lays out its own pictures (rows rounded up
-// to 8 pixels and aligned to 64 bytes, with room after the last row), and the
-// rows are copied into the bitmap from there.
-bool FfmpegDecoder::fitConversionBuffer(int width, int height, int bits)
+// into a picture laid out as FFmpeg lays out its own (rows padded and aligned
+// to 64 bytes, with room after the last row), and the rows are copied into
+// the bitmap from there.
+bool FfmpegDecoder::fitConversion(int width, int height, int bits)
 {
-    if (converted_[0] && width == convertedWidth_ && height == convertedHeight_ && bits == convertedBits_)
-        return true;
-    freeConversionBuffer();
+    const auto& av = libav::api();
     const AVPixelFormat format = bits == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
-    if (libav::api().av_image_alloc(converted_, convertedStride_, width, height, format, 64) < 0) {
-        freeConversionBuffer();
+    const int wanted[6] = {frame_->width, frame_->height, frame_->format, width, height, format};
+    if (scaler_ && std::equal(wanted, wanted + 6, scalerFor_))
+        return true;
+    freeConversion();
+    scaler_ = av.sws_alloc_context();
+    converted_ = av.av_frame_alloc();
+    if (!scaler_ || !converted_)
+        return false;
+    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const bool set = av.av_opt_set_int(scaler_, "srcw", frame_->width, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "srch", frame_->height, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "src_format", frame_->format, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "dstw", width, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "dsth", height, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "dst_format", format, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "sws_flags", kConversionFlags, 0) >= 0 &&
+                     av.av_opt_set_int(scaler_, "threads", threads, 0) >= 0;
+    converted_->width = width;
+    converted_->height = height;
+    converted_->format = format;
+    if (!set || av.sws_init_context(scaler_, nullptr, nullptr) < 0 || av.av_frame_get_buffer(converted_, 64) < 0) {
+        freeConversion();
         return false;
     }
-    convertedWidth_ = width;
-    convertedHeight_ = height;
-    convertedBits_ = bits;
+    std::copy(wanted, wanted + 6, scalerFor_);
     return true;
 }
 
-void FfmpegDecoder::freeConversionBuffer()
+void FfmpegDecoder::freeConversion()
 {
-    libav::api().av_freep(&converted_[0]);
-    for (int i = 0; i < 4; ++i) {
-        converted_[i] = nullptr;
-        convertedStride_[i] = 0;
-    }
-    convertedWidth_ = convertedHeight_ = convertedBits_ = 0;
+    const auto& av = libav::api();
+    av.sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    av.av_frame_free(&converted_);
 }
 
 bool FfmpegDecoder::CopyPicture(FrameBitmap& bitmap)
@@ -679,25 +695,20 @@ bool FfmpegDecoder::CopyPicture(FrameBitmap& bitmap)
         return false;
     const auto& av = libav::api();
     const AVCodecParameters* p = format_->streams[stream_]->codecpar;
-    const AVPixelFormat dstFormat = outputBits_ == 24 ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGRA;
-    scaler_ = av.sws_getCachedContext(scaler_, frame_->width, frame_->height, AVPixelFormat(frame_->format),
-                                      p->width, p->height, dstFormat, kConversionFlags, nullptr, nullptr, nullptr);
-    if (!scaler_ || !fitConversionBuffer(p->width, p->height, outputBits_))
+    if (!fitConversion(p->width, p->height, outputBits_))
         return fail("Cannot convert the picture.");
     // Colours as the stream states them (or the usual guess), to full-range RGB.
     const int* coefficients = av.sws_getCoefficients(colorCoefficients(frame_));
     av.sws_setColorspaceDetails(scaler_, coefficients, fullRange(frame_), coefficients, 1, 0, 1 << 16, 1 << 16);
-    const int rows = av.sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, converted_,
-                                  convertedStride_);
-    if (rows != p->height)
+    if (av.sws_scale_frame(scaler_, converted_, frame_) < 0)
         return fail("Cannot convert the picture.");
     const int width = swapAxes_ ? p->height : p->width, height = swapAxes_ ? p->width : p->height;
     if (bitmap.width() != width || bitmap.height() != height || bitmap.bitsPerPixel() != outputBits_)
         bitmap.resize(width, height, outputBits_);
-    const size_t bytes = size_t(outputBits_ / 8), stride = size_t(convertedStride_[0]);
+    const size_t bytes = size_t(outputBits_ / 8), stride = size_t(converted_->linesize[0]);
     if (!swapAxes_ && !flipX_ && !flipY_) {
         for (int y = 0; y < height; ++y)
-            std::memcpy(bitmap.scanLine(y), converted_[0] + size_t(y) * stride, size_t(width) * bytes);
+            std::memcpy(bitmap.scanLine(y), converted_->data[0] + size_t(y) * stride, size_t(width) * bytes);
         return true;
     }
     for (int y = 0; y < height; ++y) {
@@ -706,7 +717,7 @@ bool FfmpegDecoder::CopyPicture(FrameBitmap& bitmap)
         for (int x = 0; x < width; ++x, out += bytes) {
             const int sx = flipX_ ? width - 1 - x : x;
             const size_t column = size_t(swapAxes_ ? sy : sx), row = size_t(swapAxes_ ? sx : sy);
-            std::memcpy(out, converted_[0] + row * stride + column * bytes, bytes);
+            std::memcpy(out, converted_->data[0] + row * stride + column * bytes, bytes);
         }
     }
     return true;

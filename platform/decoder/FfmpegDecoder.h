@@ -139,9 +139,10 @@ private:
     // SetPictureNeed); notes its time.
     bool unneeded(const AVPacket* packet);
     void forgetSentTimes();
-    // Makes the conversion buffer fit a picture of this size and depth.
-    bool fitConversionBuffer(int width, int height, int bits);
-    void freeConversionBuffer();
+    // Makes the scaler and its picture fit the decoded picture and the RGB
+    // picture asked for; false if FFmpeg cannot convert between them.
+    bool fitConversion(int width, int height, int bits);
+    void freeConversion();
     // Reads the stream's display matrix into the orientation below.
     void readOrientation(const AVStream* stream);
     // Reads the sample aspect ratio into sarNum_ / sarDen_.
@@ -153,11 +154,11 @@ private:
     AVFrame* frame_ = nullptr;    // the last decoded picture
     AVFrame* pending_ = nullptr;  // the picture a seek stopped at, handed out next
     SwsContext* scaler_ = nullptr;
-    // Where the scaler writes (laid out as av_image_alloc lays out pictures),
-    // copied into the caller's bitmap from there.
-    uint8_t* converted_[4] = {};
-    int convertedStride_[4] = {};
-    int convertedWidth_ = 0, convertedHeight_ = 0, convertedBits_ = 0;
+    // What the scaler was made for: source size and format, then the RGB picture's.
+    int scalerFor_[6] = {};
+    // Where the scaler writes (a picture FFmpeg lays out), copied into the
+    // caller's bitmap from there.
+    AVFrame* converted_ = nullptr;
     int stream_ = -1;
     int64_t streamStart_ = 0;     // stream units
     int64_t halfFrameUs_ = 0;

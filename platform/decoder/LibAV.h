@@ -86,7 +86,10 @@ namespace fw::libav {
     X(avformat, avio_flush)                                    \
     X(swscale, sws_getContext)                                 \
     X(swscale, sws_getCachedContext)                           \
+    X(swscale, sws_alloc_context)                              \
+    X(swscale, sws_init_context)                               \
     X(swscale, sws_scale)                                      \
+    X(swscale, sws_scale_frame)                                \
     X(swscale, sws_freeContext)                                \
     X(swscale, sws_setColorspaceDetails)                       \
     X(swscale, sws_getCoefficients)                            \
