@@ -19,16 +19,19 @@ void oneThreadHere()
 }
 
 // libimagequant reads RGBA rows; ours are blue-green-red, 24 or 32 bits.
-// Pixels a mask marks are left out as transparent.
+// Pixels a mask marks are left out as transparent. It may be given every
+// `step`th row only, from row `first`.
 struct RowSource {
     const FrameBitmap* picture;
     const std::vector<uint8_t>* leftOut = nullptr;
+    int first = 0, step = 1;
 };
 
 void readRow(liq_color out[], int row, int width, void* user)
 {
     const RowSource& source = *static_cast<RowSource*>(user);
     const FrameBitmap& picture = *source.picture;
+    row = source.first + row * source.step;
     const uint8_t* in = picture.scanLine(row);
     const int step = picture.bitsPerPixel() / 8;
     for (int x = 0; x < width; ++x, in += step)
@@ -45,13 +48,15 @@ void readRow(liq_color out[], int row, int width, void* user)
 // quantizer's image reads from them.
 class Image {
 public:
-    Image(liq_attr* attr, const FrameBitmap& picture, const std::vector<uint8_t>* leftOut = nullptr)
+    Image(liq_attr* attr, const FrameBitmap& picture, const std::vector<uint8_t>* leftOut = nullptr, int first = 0,
+          int step = 1)
         : trueColour_(picture.indexed() ? picture.converted(24) : FrameBitmap()),
-          source_{picture.indexed() ? &trueColour_ : &picture, leftOut}
+          source_{picture.indexed() ? &trueColour_ : &picture, leftOut, first, step}
     {
         if (leftOut && leftOut->size() != size_t(picture.width()) * size_t(picture.height()))
             throw std::logic_error("a mask of another size");
-        image_ = liq_image_create_custom(attr, readRow, &source_, picture.width(), picture.height(), 0);
+        image_ = liq_image_create_custom(attr, readRow, &source_, picture.width(),
+                                          (picture.height() - first + step - 1) / step, 0);
         if (!image_)
             throw std::runtime_error("the picture cannot be quantized");
     }
@@ -111,16 +116,27 @@ void Quantizer::addPicture(const FrameBitmap& picture)
     if (picture.empty())
         return;
     oneThreadHere();
-    Image image(attr_, picture);
+    // After the first picture, each is counted from every other row, odd and
+    // even rows in turn: neighbouring pictures of a clip are much alike, so
+    // the palette comes out as good from half the pixels, made in half the
+    // time (an unchanging one-pixel line is still counted every other time).
+    const int step = pictures_ == 0 || picture.height() < 2 ? 1 : 2;
+    Image image(attr_, picture, nullptr, step == 2 ? pictures_ % 2 : 0, step);
+    ++pictures_;
     if (liq_histogram_add_image(histogram_, attr_, image.get()) != LIQ_OK)
         throw std::runtime_error("the picture cannot be quantized");
 }
 
 void Quantizer::makePalette()
 {
-    oneThreadHere();
+    // Nothing else runs while the palette is made, and its k-means passes
+    // spread well. Two threads on every machine: libimagequant splits its
+    // sums by their number, and the palette must not depend on the machine.
+    omp_set_num_threads(2);
     liq_result* made = nullptr;
-    if (liq_histogram_quantize(histogram_, attr_, &made) != LIQ_OK || !made)
+    const liq_error result = liq_histogram_quantize(histogram_, attr_, &made);
+    oneThreadHere();
+    if (result != LIQ_OK || !made)
         throw std::runtime_error("no palette could be made");
     const liq_palette* madePalette = liq_get_palette(made);
     colours_.assign(madePalette->entries, madePalette->entries + madePalette->count);

@@ -58,6 +58,7 @@ public:
 private:
     liq_attr* attr_ = nullptr;
     liq_histogram* histogram_ = nullptr;
+    int pictures_ = 0;                // counted so far
     std::vector<liq_color> colours_;  // the palette as made
     std::unique_ptr<Remapper> own_;
 };

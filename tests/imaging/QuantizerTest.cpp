@@ -76,6 +76,38 @@ TEST(Quantizer, SharedPaletteKeepsItsLimitAndEveryRemappedPictureUsesOnlyIt)
     }
 }
 
+// Pictures after the first are counted from every other row: a line one
+// pixel high still gets its colour, on an odd row or an even one, and so does
+// a picture of one row.
+TEST(Quantizer, AOnePixelLineFromTheSecondPictureOnGetsItsColour)
+{
+    const Rgb red{220, 20, 30};
+    for (const int lineRow : {6, 7}) {
+        Quantizer quantizer(64);
+        std::vector<FrameBitmap> pictures;
+        for (int frame = 0; frame < 4; ++frame) {
+            pictures.push_back(busyPicture(frame, 90, 41));
+            if (frame > 0)
+                for (int x = 0; x < 90; ++x)
+                    pictures.back().setPixel(x, lineRow, makeColor(red.r, red.g, red.b));
+            quantizer.addPicture(pictures.back());
+        }
+        quantizer.makePalette();
+        const FrameBitmap indexed = quantizer.remap(pictures.back(), false);
+        const Rgb shown = indexed.colorTable()[indexed.scanLine(lineRow)[45]];
+        EXPECT_LE(std::abs(shown.r - red.r) + std::abs(shown.g - red.g) + std::abs(shown.b - red.b), 12)
+            << "row " << lineRow << ": " << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
+    }
+    Quantizer oneRow(16);
+    FrameBitmap first(30, 1, 24), second(30, 1, 24);
+    first.fill(makeColor(0, 0, 255));
+    second.fill(makeColor(red.r, red.g, red.b));
+    oneRow.addPicture(first);
+    oneRow.addPicture(second);
+    oneRow.makePalette();
+    EXPECT_EQ(oneRow.palette().size(), 2u);
+}
+
 TEST(Quantizer, FewColoursAreKeptExactly)
 {
     const FrameBitmap picture = test::sixColourPicture();
