@@ -116,11 +116,13 @@ void Quantizer::addPicture(const FrameBitmap& picture)
     if (picture.empty())
         return;
     oneThreadHere();
-    // After the first picture, each is counted from every other row, odd and
-    // even rows in turn: neighbouring pictures of a clip are much alike, so
-    // the palette comes out as good from half the pixels, made in half the
-    // time (an unchanging one-pixel line is still counted every other time).
-    const int step = pictures_ == 0 || picture.height() < 2 ? 1 : 2;
+    // Past the first kWholePictures, each picture is counted from every
+    // other row, odd and even rows in turn: neighbouring pictures of a clip
+    // are much alike, so a long strip's palette comes out as good from half
+    // the pixels, made in half the time (an unchanging one-pixel line is
+    // still counted every other time). A short strip, and the sample size
+    // fitting predicts from, keep every pixel.
+    const int step = pictures_ < kWholePictures || picture.height() < 2 ? 1 : 2;
     Image image(attr_, picture, nullptr, step == 2 ? pictures_ % 2 : 0, step);
     ++pictures_;
     if (liq_histogram_add_image(histogram_, attr_, image.get()) != LIQ_OK)

@@ -44,8 +44,10 @@ public:
     Quantizer(const Quantizer&) = delete;
     Quantizer& operator=(const Quantizer&) = delete;
 
-    // Counts the picture's colours into the histogram (any depth).
+    // Counts the picture's colours into the histogram (any depth): the
+    // first kWholePictures whole, the ones after from every other row.
     void addPicture(const FrameBitmap& picture);
+    static constexpr int kWholePictures = 16;
     // Makes the palette from every picture added so far; throws when none was.
     void makePalette();
     // The palette, at most maxColours entries; empty before makePalette.

@@ -76,18 +76,18 @@ TEST(Quantizer, SharedPaletteKeepsItsLimitAndEveryRemappedPictureUsesOnlyIt)
     }
 }
 
-// Pictures after the first are counted from every other row: a line one
-// pixel high still gets its colour, on an odd row or an even one, and so does
-// a picture of one row.
-TEST(Quantizer, AOnePixelLineFromTheSecondPictureOnGetsItsColour)
+// Pictures past the first few are counted from every other row: a line one
+// pixel high that only they show still gets its colour, on an odd row or an
+// even one, and so does a strip of one-row pictures.
+TEST(Quantizer, AOnePixelLineInTheLaterPicturesGetsItsColour)
 {
     const Rgb red{220, 20, 30};
     for (const int lineRow : {6, 7}) {
         Quantizer quantizer(64);
         std::vector<FrameBitmap> pictures;
-        for (int frame = 0; frame < 4; ++frame) {
+        for (int frame = 0; frame < 2 * Quantizer::kWholePictures; ++frame) {
             pictures.push_back(busyPicture(frame, 90, 41));
-            if (frame > 0)
+            if (frame >= Quantizer::kWholePictures)
                 for (int x = 0; x < 90; ++x)
                     pictures.back().setPixel(x, lineRow, makeColor(red.r, red.g, red.b));
             quantizer.addPicture(pictures.back());
@@ -99,11 +99,11 @@ TEST(Quantizer, AOnePixelLineFromTheSecondPictureOnGetsItsColour)
             << "row " << lineRow << ": " << int(shown.r) << "," << int(shown.g) << "," << int(shown.b);
     }
     Quantizer oneRow(16);
-    FrameBitmap first(30, 1, 24), second(30, 1, 24);
-    first.fill(makeColor(0, 0, 255));
-    second.fill(makeColor(red.r, red.g, red.b));
-    oneRow.addPicture(first);
-    oneRow.addPicture(second);
+    FrameBitmap blue(30, 1, 24), redRow(30, 1, 24);
+    blue.fill(makeColor(0, 0, 255));
+    redRow.fill(makeColor(red.r, red.g, red.b));
+    for (int frame = 0; frame < Quantizer::kWholePictures + 2; ++frame)
+        oneRow.addPicture(frame < Quantizer::kWholePictures ? blue : redRow);
     oneRow.makePalette();
     EXPECT_EQ(oneRow.palette().size(), 2u);
 }
