@@ -29,6 +29,13 @@ constexpr int64_t kSeekMarginUs = 500000;
 // are as a player shows them before anything resizes them.
 constexpr int kConversionFlags = SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND;
 
+// Threads for decoding, and for converting to RGB: the machine's cores, at
+// most 4 (each decoding thread holds pictures of its own).
+int threadsToUse()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 bool isVideo(const AVStream* s)
 {
     return s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC);
@@ -251,7 +258,7 @@ bool FfmpegDecoder::openCodec()
     // Frame threading keeps the cores busy on long decodes (grab, output).
     // Each thread holds its own pictures, so the count is capped: a grab of
     // a long 720p range stays within 100 MB on any machine.
-    codec_->thread_count = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    codec_->thread_count = threadsToUse();
     codec_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (const int r = av.avcodec_open2(codec_, decoder, nullptr); r < 0) {
         av.avcodec_free_context(&codec_);
@@ -661,7 +668,6 @@ bool FfmpegDecoder::fitConversion(int width, int height, int bits)
     converted_ = av.av_frame_alloc();
     if (!scaler_ || !converted_)
         return false;
-    const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     const bool set = av.av_opt_set_int(scaler_, "srcw", frame_->width, 0) >= 0 &&
                      av.av_opt_set_int(scaler_, "srch", frame_->height, 0) >= 0 &&
                      av.av_opt_set_int(scaler_, "src_format", frame_->format, 0) >= 0 &&
@@ -669,7 +675,7 @@ bool FfmpegDecoder::fitConversion(int width, int height, int bits)
                      av.av_opt_set_int(scaler_, "dsth", height, 0) >= 0 &&
                      av.av_opt_set_int(scaler_, "dst_format", format, 0) >= 0 &&
                      av.av_opt_set_int(scaler_, "sws_flags", kConversionFlags, 0) >= 0 &&
-                     av.av_opt_set_int(scaler_, "threads", threads, 0) >= 0;
+                     av.av_opt_set_int(scaler_, "threads", threadsToUse(), 0) >= 0;
     converted_->width = width;
     converted_->height = height;
     converted_->format = format;

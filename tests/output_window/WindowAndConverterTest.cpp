@@ -24,8 +24,10 @@ namespace {
     const std::string report = runCommand("(ffmpeg -nostdin -hide_banner -i " + quoted(a) + " -i " + quoted(b) +
                                           " -lavfi psnr -f null - 2>&1)");
     const size_t at = report.rfind("average:");
-    const double psnr = at == std::string::npos ? 0 : std::atof(report.c_str() + at + 8);
-    if (report.find("average:inf", at == std::string::npos ? 0 : at) != std::string::npos || psnr >= 40)
+    if (at == std::string::npos)
+        return ::testing::AssertionFailure() << "ffmpeg compared nothing:\n" << report;
+    const double psnr = std::atof(report.c_str() + at + 8);  // "inf" when they are the same
+    if (psnr >= 40)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pictures " << psnr << " dB apart";
 }
