@@ -49,7 +49,7 @@ matrix_of() {  # matrix_of FILE
 # (planes apart, so the scaler never goes through YUV again).
 reference() {  # reference CLIP WIDTH HEIGHT OUT [FILTER]  (FILTER: area, or lanczos for RGB-resized frames)
   local size=$2:$3 area="flags=${5:-area}+accurate_rnd"
-  ff -ss 5 -i "$clips/$1.mp4" -filter_complex "[0]$select,scale=in_color_matrix=$(matrix_of "$clips/$1.mp4"):in_range=tv:flags=accurate_rnd+full_chroma_int+full_chroma_inp+bicubic,format=gbrp,extractplanes=r+g+b[r][g][b];[g]scale=$size:$area[g2];[b]scale=$size:$area[b2];[r]scale=$size:$area[r2];[g2][b2][r2]mergeplanes=0x001020:gbrp,format=rgb24" \
+  ff "${range[@]}" -i "$clips/$1.mp4" -filter_complex "[0]$select,scale=in_color_matrix=$(matrix_of "$clips/$1.mp4"):in_range=tv:flags=accurate_rnd+full_chroma_int+full_chroma_inp+bicubic,format=gbrp,extractplanes=r+g+b[r][g][b];[g]scale=$size:$area[g2];[b]scale=$size:$area[b2];[r]scale=$size:$area[r2];[g2][b2][r2]mergeplanes=0x001020:gbrp,format=rgb24" \
     -fps_mode passthrough -c:v rawvideo -pix_fmt rgb24 -f nut "$4"
 }
 
@@ -58,6 +58,10 @@ reference() {  # reference CLIP WIDTH HEIGHT OUT [FILTER]  (FILTER: area, or lan
 # range takes them (101 images): with one image fewer, the scores would pair
 # our last one with the reference's last but one.
 select="select='lte(n\,250)*(eq(mod(n\,5)\,0)+eq(mod(n\,5)\,3))',setpts=N/(10*TB)"
+# Where ffmpeg reads them from: the range, through its last frame at 15 s and
+# no further (ffmpeg otherwise decodes the clip to its end, which counted into
+# its time and so flattered every ratio to it).
+range=(-ss 5 -t 10.02)
 
 # The reference of a clip at a width, $work/ref.nut; sets $height from the clip's shape.
 make_reference() {  # make_reference CLIP WIDTH
