@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The bench clips, shared by the comparison scripts (sourced; needs $work; CLIP_DIR keeps the clips).
 ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 # Tagged BT.709, so every reader turns them into the same RGB (untagged HD is
@@ -49,7 +50,7 @@ matrix_of() {  # matrix_of FILE
 # (planes apart, so the scaler never goes through YUV again).
 reference_input() {  # reference_input CLIP WIDTH HEIGHT [FILTER]: sets refin, ffmpeg's input and filters for it
   local size=$2:$3 area="flags=${4:-area}+accurate_rnd"
-  refin=("${range[@]}" -i "$clips/$1.mp4" -filter_complex "[0]$select,scale=in_color_matrix=$(matrix_of "$clips/$1.mp4"):in_range=tv:flags=accurate_rnd+full_chroma_int+full_chroma_inp+bicubic,format=gbrp,extractplanes=r+g+b[r][g][b];[g]scale=$size:$area[g2];[b]scale=$size:$area[b2];[r]scale=$size:$area[r2];[g2][b2][r2]mergeplanes=0x001020:gbrp,format=rgb24")
+  refin=("${range[@]}" -i "$clips/$1.mp4" -filter_complex "[0]$select,scale=in_color_matrix=$(matrix_of "$clips/$1.mp4"):in_range=tv:flags=accurate_rnd+full_chroma_int+full_chroma_inp+bicubic,format=gbrp,extractplanes=r+g+b[r][g][b];[g]scale=$size:${area}[g2];[b]scale=$size:${area}[b2];[r]scale=$size:${area}[r2];[g2][b2][r2]mergeplanes=0x001020:gbrp,format=rgb24")
 }
 reference() {  # reference CLIP WIDTH HEIGHT OUT [FILTER]  (FILTER: area, or lanczos for RGB-resized frames)
   reference_input "$1" "$2" "$3" "${5:-area}"

@@ -131,10 +131,12 @@ void Quantizer::addPicture(const FrameBitmap& picture)
 
 void Quantizer::makePalette()
 {
-    // Nothing else runs while the palette is made, and its k-means passes
-    // spread well. Two threads on every machine: libimagequant splits its
-    // sums by their number, and the palette must not depend on the machine.
-    omp_set_num_threads(2);
+    // Nothing else runs while a long strip's palette is made, and its
+    // k-means passes spread well. A short strip's (fitting's samples, made
+    // again and again) is quick on one thread, where a second would mostly
+    // wait, spinning (libgomp). Never more than two: libimagequant splits
+    // its sums by their number, and the palette must not depend on the machine.
+    omp_set_num_threads(pictures_ > kWholePictures ? 2 : 1);
     liq_result* made = nullptr;
     const liq_error result = liq_histogram_quantize(histogram_, attr_, &made);
     oneThreadHere();
