@@ -49,11 +49,12 @@ matrix_of() {  # matrix_of FILE
 # chroma, then each colour plane area-averaged on its own to WIDTH x HEIGHT
 # (planes apart, so the scaler never goes through YUV again).
 reference_input() {  # reference_input CLIP WIDTH HEIGHT [FILTER]: sets refin, ffmpeg's input and filters for it
+  # (FILTER: area, or lanczos for the RGB-resized frames gifski is fed)
   local size=$2:$3 area="flags=${4:-area}+accurate_rnd"
   refin=("${range[@]}" -i "$clips/$1.mp4" -filter_complex "[0]$select,scale=in_color_matrix=$(matrix_of "$clips/$1.mp4"):in_range=tv:flags=accurate_rnd+full_chroma_int+full_chroma_inp+bicubic,format=gbrp,extractplanes=r+g+b[r][g][b];[g]scale=$size:${area}[g2];[b]scale=$size:${area}[b2];[r]scale=$size:${area}[r2];[g2][b2][r2]mergeplanes=0x001020:gbrp,format=rgb24")
 }
-reference() {  # reference CLIP WIDTH HEIGHT OUT [FILTER]  (FILTER: area, or lanczos for RGB-resized frames)
-  reference_input "$1" "$2" "$3" "${5:-area}"
+reference() {  # reference CLIP WIDTH HEIGHT OUT
+  reference_input "$1" "$2" "$3"
   ff "${refin[@]}" -fps_mode passthrough -c:v rawvideo -pix_fmt rgb24 -f nut "$4"
 }
 
